@@ -1,0 +1,30 @@
+#include "endzone_colours.h"
+
+namespace {
+
+// The left end zone's colour is read from two bytes; the right end zone's single byte sits
+// between them.
+constexpr std::array<RomOffset, 2> kLeftColourOffsets{0x2C423, 0x2C41E};
+constexpr std::array<RomOffset, 1> kRightColourOffsets{0x2C41F};
+
+} // namespace
+
+RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
+    RomPatch patch;
+    auto add = [&](const auto& offsets) {
+        for (RomOffset offset : offsets)
+            patch.push_back({offset, colour.code});
+    };
+    if (side == EndzoneSide::Left)
+        add(kLeftColourOffsets);
+    else
+        add(kRightColourOffsets);
+    return patch;
+}
+
+QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour) {
+    const QString sideName =
+        side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");
+    return QStringLiteral("The Color for the %1 endzone has been changed to %2.")
+        .arg(sideName, QString::fromLatin1(colour.name));
+}

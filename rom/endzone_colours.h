@@ -1,0 +1,37 @@
+#pragma once
+
+#include "rom_types.h"
+
+#include <QString>
+
+#include <array>
+
+// One colour the user can give an end zone: the word the confirmation uses and the palette
+// index the game reads.
+struct EndzoneColour {
+    const char* name;
+    PaletteCode code;
+};
+
+// The twelve colours, in the order of the button grid, row by row (three to a row).
+inline constexpr std::array<EndzoneColour, 12> kEndzoneColours{{
+    {"gray", 0x2D},
+    {"light blue", 0x21},
+    {"orange", 0x17},
+    {"teal", 0x1C},
+    {"blue", 0x12},
+    {"red", 0x16},
+    {"yellow", 0x28},
+    {"dark blue", 0x02},
+    {"dark red", 0x07},
+    {"gold", 0x18},
+    {"purple", 0x14},
+    {"green", 0x1A},
+}};
+
+// The bytes that give an end zone its colour. The same bytes colour the midfield logo, the
+// midfield stripe and the logo at the 35-yard line.
+RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour);
+
+// "The Color for the left endzone has been changed to light blue."
+QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "rom_types.h"
+
+#include <array>
+
+// The twelve tiles that draw one big letter: codes 1 to 6 fill the first cell group of the
+// letter's pair, codes 7 to 12 the second.
+using Glyph = std::array<TileCode, 12>;
+
+// The letter shapes of the left end zone. A character with no shape (Z, space, digits, any
+// punctuation but the full stop, lower case, anything outside ASCII) gives twelve blanks.
+Glyph changeletter(char32_t ch);
+
+// The same for the right end zone, whose letters face the other way.
+Glyph changerightletter(char32_t ch);
+
+// The lookup of the given side.
+Glyph glyphFor(EndzoneSide side, char32_t ch);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "rom_types.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+
+// The longest name an end zone can show: nine big letters.
+inline constexpr int kMaxNameLength = 9;
+
+// A name as its characters (Unicode code points), each upper-cased on its own so that the
+// length never changes.
+std::u32string upperCaseName(const QString& text);
+
+// The name centred with spaces into eight positions (even lengths) or nine (odd lengths).
+// Takes one to nine characters.
+std::u32string prepareName(const std::u32string& name);
+
+// The six file offsets of cell group k (1 to 18) of an end zone, in the order its six codes
+// are written.
+std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k);
+
+// Every byte that writes a prepared name into an end zone: the two cell groups of each
+// position, the spare groups 1 and 18 when there are eight positions, and the end zone's
+// fixed blank positions.
+RomPatch namePatch(EndzoneSide side, const std::u32string& prepared);
+
+// "The left endzone name has been changed to BEARS." or, for an empty name,
+// "No changes were made to the left endzone."
+QString nameConfirmation(EndzoneSide side, const std::u32string& name);

@@ -1,0 +1,95 @@
+#include "rom_file.h"
+
+#include "native_file.h"
+#include "rom_error.h"
+
+#include <QByteArray>
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& why) {
+    throw RomError(QStringLiteral("Could not change \"%1\": %2.").arg(shown(path), why));
+}
+
+} // namespace
+
+CheckResult checkRomFile(const QString& path) {
+    if (path.isEmpty())
+        return CheckResult::OpenFailed;
+    NativeFile file;
+    if (!file.open(path, NativeFile::Access::Read))
+        return file.notFound() ? CheckResult::NotSupported : CheckResult::OpenFailed;
+    NativeFile::Status status;
+    if (!file.status(status) || status.directory)
+        return CheckResult::OpenFailed;
+    if (!status.regular)
+        return CheckResult::NotSupported;
+    unsigned char byte = 0;
+    const auto read = file.readAt(SignatureOffset, &byte, 1);
+    if (read < 0)
+        return CheckResult::OpenFailed;
+    return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
+}
+
+void writePatch(const QString& path, const RomPatch& patch) {
+    if (patch.empty())
+        return;
+    NativeFile file;
+    if (!file.open(path, NativeFile::Access::ReadWrite))
+        refuse(path, file.errorString());
+
+    NativeFile::Status status;
+    if (!file.status(status))
+        refuse(path, file.errorString());
+    if (!status.regular)
+        refuse(path, QStringLiteral("it is not a regular file"));
+    if (status.size < kEditableRomSize)
+        refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
+    unsigned char signature = 0;
+    if (file.readAt(SignatureOffset, &signature, 1) != 1)
+        refuse(path, file.errorString());
+    if (signature != SignatureByte)
+        refuse(path, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+
+    // Every edit lies within 0x2C41E to 0x2CDD1, one 4 KiB page: read that span, patch it in
+    // memory and write it back with a single write, so that the file holds either all the old
+    // bytes or all the new ones.
+    const auto [low, high] =
+        std::minmax_element(patch.begin(), patch.end(), [](const BytePatch& a, const BytePatch& b) {
+            return a.offset < b.offset;
+        });
+    const RomOffset first = low->offset;
+    const std::int64_t length = high->offset - first + 1;
+    QByteArray span(length, '\0');
+    const auto read = file.readAt(first, span.data(), length);
+    if (read < 0)
+        refuse(path, file.errorString());
+    if (read != length)
+        refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
+    const QByteArray original = span;
+    for (const BytePatch& byte : patch)
+        span[static_cast<qsizetype>(byte.offset - first)] = static_cast<char>(byte.value);
+
+    const auto written = file.writeAt(first, span.constData(), length);
+    if (written < 0)
+        refuse(path, file.errorString());
+    if (written != length) {
+        // A write cut short (a full disk, a file size limit) put only the first bytes in place:
+        // put the old ones back so that the ROM is not left half changed.
+        const QString reason =
+            written == 0
+                ? QStringLiteral("no bytes could be written")
+                : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
+        file.writeAt(first, original.constData(), written);
+        refuse(path, reason);
+    }
+    if (!file.sync())
+        refuse(path, file.errorString());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "rom_types.h"
+
+#include <QString>
+
+// What the signature check says of a chosen file.
+enum class CheckResult {
+    Supported,    // the signature byte is there
+    NotSupported, // the file was found but holds no signature byte (or does not exist)
+    OpenFailed,   // the file could not be opened (no path, a folder, no permission)
+};
+
+// A supported ROM holds 0xAA here; the byte after it starts the left end zone's name data.
+inline constexpr RomOffset SignatureOffset = 0x2C68F;
+inline constexpr std::uint8_t SignatureByte = 0xAA;
+
+// The highest offset any edit writes is 0x2CDD1, so a ROM that can be edited holds at least
+// this many bytes.
+inline constexpr std::int64_t kEditableRomSize = 0x2CDD2;
+
+// Reads the signature byte and nothing else; never creates or changes a file.
+CheckResult checkRomFile(const QString& path);
+
+// Puts every byte of the patch into the ROM at path as one step: it checks, through the same
+// open file, that the file is still a supported ROM long enough for every offset, then writes
+// the whole span the patch touches with one write and waits until it is on the disk. The file
+// is never created, lengthened or shortened. Throws RomError, with the file as it was, when
+// the file cannot be opened, checked or written.
+void writePatch(const QString& path, const RomPatch& patch);

@@ -1,0 +1,102 @@
+// Which files the signature check accepts, and that checking never touches a file.
+#include "rom_editor.h"
+#include "synthetic_rom.h"
+#include "unprivileged.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using synthetic::RomOnDisk;
+
+Q_DECLARE_METATYPE(CheckResult)
+
+class TestCheckRom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signatureByte_data();
+    void signatureByte();
+    void filesThatCannotBeOpened();
+    void missingFileIsNotCreated();
+    void namedPipeDoesNotHang();
+    void rejectedFileKeepsAcceptedPath();
+};
+
+void TestCheckRom::signatureByte_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<CheckResult>("expected");
+
+    auto withSignature = [](std::uint8_t byte, qint64 size = synthetic::kRomSize) {
+        QByteArray image = synthetic::romImage(size);
+        image[synthetic::kSignatureOffset] = static_cast<char>(byte);
+        return image;
+    };
+    QTest::newRow("0xAA: full rom") << withSignature(0xAA) << CheckResult::Supported;
+    QTest::newRow("0xAA: file ends right after it")
+        << withSignature(0xAA, synthetic::kSignatureOffset + 1) << CheckResult::Supported;
+    QTest::newRow("0xAB") << withSignature(0xAB) << CheckResult::NotSupported;
+    QTest::newRow("0x0A") << withSignature(0x0A) << CheckResult::NotSupported;
+    QTest::newRow("0x00") << withSignature(0x00) << CheckResult::NotSupported;
+    QTest::newRow("ends one byte before it")
+        << synthetic::romImage(synthetic::kSignatureOffset) << CheckResult::NotSupported;
+    QTest::newRow("empty file") << QByteArray() << CheckResult::NotSupported;
+}
+
+void TestCheckRom::signatureByte() {
+    QFETCH(QByteArray, image);
+    QFETCH(CheckResult, expected);
+    RomOnDisk rom(image);
+
+    QCOMPARE(RomEditor::checkRom(rom.path()), expected);
+    QCOMPARE(rom.bytes(), image);
+}
+
+void TestCheckRom::filesThatCannotBeOpened() {
+    QTemporaryDir dir;
+    QCOMPARE(RomEditor::checkRom(QString()), CheckResult::OpenFailed);
+    QCOMPARE(RomEditor::checkRom(dir.path()), CheckResult::OpenFailed);
+    // A folder named like a ROM is still a folder.
+    QVERIFY(QDir(dir.path()).mkdir("folder.nes"));
+    QCOMPARE(RomEditor::checkRom(dir.filePath("folder.nes")), CheckResult::OpenFailed);
+
+    RomOnDisk unreadable;
+    QVERIFY(QFile::setPermissions(unreadable.path(), QFileDevice::Permissions()));
+    const QString result = runUnprivileged(
+        [&] { return QString::number(int(RomEditor::checkRom(unreadable.path()))); });
+    QCOMPARE(result, QString::number(int(CheckResult::OpenFailed)));
+}
+
+void TestCheckRom::missingFileIsNotCreated() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing.nes");
+
+    QCOMPARE(RomEditor::checkRom(path), CheckResult::NotSupported);
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestCheckRom::namedPipeDoesNotHang() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pipe.nes");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+
+    QCOMPARE(RomEditor::checkRom(path), CheckResult::NotSupported);
+}
+
+void TestCheckRom::rejectedFileKeepsAcceptedPath() {
+    RomOnDisk accepted;
+    RomOnDisk rejected(synthetic::romImage(1024));
+    RomEditor editor;
+    QVERIFY(editor.RomPath().isEmpty());
+
+    QCOMPARE(RomEditor::checkRom(accepted.path()), CheckResult::Supported);
+    editor.acceptRom(accepted.path());
+    QCOMPARE(RomEditor::checkRom(rejected.path()), CheckResult::NotSupported);
+
+    QCOMPARE(editor.RomPath(), accepted.path());
+}
+
+QTEST_GUILESS_MAIN(TestCheckRom)
+#include "test_check_rom.moc"

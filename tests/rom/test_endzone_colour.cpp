@@ -1,0 +1,109 @@
+// Setting an end zone's colour: the bytes written and the text that confirms it.
+#include "rom_editor.h"
+#include "synthetic_rom.h"
+
+#include <QtTest>
+
+using synthetic::RomOnDisk;
+
+Q_DECLARE_METATYPE(EndzoneSide)
+
+namespace {
+
+struct ExpectedColour {
+    const char* name;
+    std::uint8_t code;
+};
+
+// The grid, row by row, as the player sees it.
+constexpr ExpectedColour kGrid[12] = {
+    {"gray", 0x2D},     {"light blue", 0x21}, {"orange", 0x17}, {"teal", 0x1C},
+    {"blue", 0x12},     {"red", 0x16},        {"yellow", 0x28}, {"dark blue", 0x02},
+    {"dark red", 0x07}, {"gold", 0x18},       {"purple", 0x14}, {"green", 0x1A},
+};
+
+constexpr qint64 kLeftFirst = 0x2C423;
+constexpr qint64 kLeftSecond = 0x2C41E;
+constexpr qint64 kRight = 0x2C41F;
+
+} // namespace
+
+class TestEndzoneColour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyColour_data();
+    void everyColour();
+    void leftThenRight();
+    void sameColourTwice();
+};
+
+void TestEndzoneColour::everyColour_data() {
+    QTest::addColumn<EndzoneSide>("side");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qint64>>("offsets");
+
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QString::fromLatin1(kGrid[i].name);
+        QTest::addRow("left %s", kGrid[i].name)
+            << EndzoneSide::Left << i
+            << "The Color for the left endzone has been changed to " + name + "."
+            << QList<qint64>{kLeftFirst, kLeftSecond};
+        QTest::addRow("right %s", kGrid[i].name)
+            << EndzoneSide::Right << i
+            << "The Color for the right endzone has been changed to " + name + "."
+            << QList<qint64>{kRight};
+    }
+}
+
+void TestEndzoneColour::everyColour() {
+    QFETCH(EndzoneSide, side);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QList<qint64>, offsets);
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    QCOMPARE(QString::fromLatin1(kEndzoneColours[index].name),
+             QString::fromLatin1(kGrid[index].name));
+    QCOMPARE(editor.setEndzoneColour(side, kEndzoneColours[index]), text);
+
+    QMap<qint64, std::uint8_t> writes;
+    for (qint64 offset : offsets)
+        writes[offset] = kGrid[index].code;
+    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, writes));
+}
+
+void TestEndzoneColour::leftThenRight() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);  // dark blue
+    editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[8]); // dark red
+
+    // The right end zone's byte sits between the left one's two and keeps its own colour.
+    QOB_COMPARE_IMAGE(
+        rom.bytes(),
+        synthetic::patched(before, {{kLeftSecond, 0x02}, {kRight, 0x07}, {kLeftFirst, 0x02}}));
+}
+
+void TestEndzoneColour::sameColourTwice() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    const QString first = editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
+    const QString second = editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
+
+    QCOMPARE(second, first);
+    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{kRight, 0x1A}}));
+}
+
+QTEST_GUILESS_MAIN(TestEndzoneColour)
+#include "test_endzone_colour.moc"

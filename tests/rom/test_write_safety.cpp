@@ -1,0 +1,234 @@
+// An edit either puts all its bytes into a supported ROM or leaves the file exactly as it was,
+// and says why in one sentence.
+#include "rom_editor.h"
+#include "rom_error.h"
+#include "synthetic_rom.h"
+#include "unprivileged.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using synthetic::RomOnDisk;
+
+namespace {
+
+// Tries one name write and one colour write; returns their error messages, or "written".
+QStringList tryEdits(RomEditor& editor) {
+    QStringList messages;
+    for (const auto& edit : std::initializer_list<std::function<void()>>{
+             [&] { editor.setEndzoneName(EndzoneSide::Left, "bears"); },
+             [&] { editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[0]); }}) {
+        try {
+            edit();
+            messages << "written";
+        } catch (const RomError& error) {
+            messages << error.message();
+        }
+    }
+    return messages;
+}
+
+QString refusal(const QString& path, const QString& reason) {
+    return "Could not change \"" + QDir::toNativeSeparators(path) + "\": " + reason + ".";
+}
+
+// Lowers the file size limit for as long as it lives. Writes past the limit fail with EFBIG,
+// even as root; the signal that would end the process is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestWriteSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileNoLongerARom_data();
+    void fileNoLongerARom();
+    void pathNoLongerAFile_data();
+    void pathNoLongerAFile();
+    void readOnlyFile();
+    void failedWriteLeavesFileUnchanged_data();
+    void failedWriteLeavesFileUnchanged();
+    void editKeepsTheFileItself();
+    void symbolicLinkIsWrittenThrough();
+    void noRomAccepted();
+};
+
+void TestWriteSafety::fileNoLongerARom_data() {
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("reason");
+
+    QByteArray unsigned_ = synthetic::romImage();
+    unsigned_[synthetic::kSignatureOffset] = 0x00;
+    const QString tooShort = "the file is too short to be a Tecmo Super Bowl rom";
+    QTest::newRow("signature gone") << unsigned_ << "it is not a Tecmo Super Bowl rom";
+    QTest::newRow("ends right after the signature")
+        << synthetic::romImage(synthetic::kSignatureOffset + 1) << tooShort;
+    QTest::newRow("one byte short of the last offset") << synthetic::romImage(0x2CDD1) << tooShort;
+    QTest::newRow("emptied") << QByteArray() << tooShort;
+}
+
+void TestWriteSafety::fileNoLongerARom() {
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, reason);
+    RomOnDisk rom;
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    synthetic::writeFile(rom.path(), replacement);
+
+    const QString expected = refusal(rom.path(), reason);
+    QCOMPARE(tryEdits(editor), (QStringList{expected, expected}));
+    QOB_COMPARE_IMAGE(rom.bytes(), replacement);
+}
+
+void TestWriteSafety::pathNoLongerAFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("named pipe") << "pipe"
+                                << "it is not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory";
+    QTest::newRow("deleted") << "missing"
+                             << "No such file or directory";
+}
+
+void TestWriteSafety::pathNoLongerAFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rom.nes");
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("rom.nes"));
+    RomEditor editor;
+    editor.acceptRom(path);
+
+    const QString expected = refusal(path, reason);
+    QCOMPARE(tryEdits(editor), (QStringList{expected, expected}));
+    QCOMPARE(QFileInfo::exists(path), kind != "missing");
+}
+
+void TestWriteSafety::readOnlyFile() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    QVERIFY(
+        QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    // A ROM that can be read but not written is accepted; the edits then say why they fail.
+    const QString answer = runUnprivileged([&] {
+        const bool supported = RomEditor::checkRom(rom.path()) == CheckResult::Supported;
+        return ((supported ? QStringList{"supported"} : QStringList{}) + tryEdits(editor))
+            .join('\n');
+    });
+
+    const QString expected = refusal(rom.path(), "Permission denied");
+    QCOMPARE(answer.split('\n'), (QStringList{"supported", expected, expected}));
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
+}
+
+void TestWriteSafety::failedWriteLeavesFileUnchanged_data() {
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("reason");
+
+    // The left name's bytes run from 0x2C62D to 0x2C73F; the colour's lie below them.
+    QTest::newRow("limit below every byte") << qint64(0x2C000) << "File too large";
+    QTest::newRow("limit inside the name's bytes")
+        << qint64(0x2C700) << "only 211 of 275 bytes could be written";
+}
+
+void TestWriteSafety::failedWriteLeavesFileUnchanged() {
+    QFETCH(qint64, limit);
+    QFETCH(QString, reason);
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    QString message;
+    {
+        FileSizeLimit fileSizeLimit(limit);
+        try {
+            editor.setEndzoneName(EndzoneSide::Left, "bears");
+        } catch (const RomError& error) {
+            message = error.message();
+        }
+    }
+
+    QCOMPARE(message, refusal(rom.path(), reason));
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
+}
+
+void TestWriteSafety::editKeepsTheFileItself() {
+    RomOnDisk rom;
+    QVERIFY(
+        QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(rom.path()).constData(), &before), 0);
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    editor.setEndzoneName(EndzoneSide::Right, "titans");
+    editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
+
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(rom.path()).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(QDir(rom.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"rom.nes"});
+}
+
+void TestWriteSafety::symbolicLinkIsWrittenThrough() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    const QString link = QDir(rom.dir()).filePath("link.nes");
+    QVERIFY(QFile::link(rom.path(), link));
+    QCOMPARE(RomEditor::checkRom(link), CheckResult::Supported);
+    RomEditor editor;
+    editor.acceptRom(link);
+
+    editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); // red
+
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), rom.path());
+    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{0x2C41F, 0x16}}));
+}
+
+void TestWriteSafety::noRomAccepted() {
+    RomEditor editor;
+    QCOMPARE(tryEdits(editor),
+             (QStringList{"No Tecmo Super Bowl rom is open.", "No Tecmo Super Bowl rom is open."}));
+}
+
+QTEST_GUILESS_MAIN(TestWriteSafety)
+#include "test_write_safety.moc"
