@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The two kinds of modal dialog the windows open. Tests give the windows a stand-in that
+// answers at once, so that no test waits on a modal dialog.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Asks the user for a ROM file; empty when the user cancels.
+    virtual QString openRomFileName(QWidget* parent) = 0;
+
+    // The program's message box: the text, one OK button, no icon, titled "QOB".
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+};

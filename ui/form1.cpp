@@ -1,0 +1,269 @@
+#include "form1.h"
+
+#include "appearance.h"
+#include "dialogs.h"
+#include "help_text.h"
+#include "rom_error.h"
+#include "ui_form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+
+namespace {
+
+// Window positions are given in twips; 15 of them make one pixel.
+constexpr int twips(int value) {
+    return value / 15;
+}
+
+// The colour buttons, in the order of the colour list (three to a row), with their names in
+// each half of the window and the colour their face shows.
+struct ColourButton {
+    const char* left;
+    const char* right;
+    QColor face; // invalid: the system's active border colour
+};
+
+const ColourButton kColourButtons[] = {
+    {"Command11", "Command25", QColor()},         // gray
+    {"Command20", "Command3", QColor(0x00FFFF)},  // light blue
+    {"Command18", "Command5", QColor(0xFF8000)},  // orange
+    {"Command16", "Command7", QColor(0x008080)},  // teal
+    {"Command12", "Command24", QColor(0x0000FF)}, // blue
+    {"Command13", "Command23", QColor(0xFF0000)}, // red
+    {"Command17", "Command6", QColor(0xFFFF00)},  // yellow
+    {"Command19", "Command4", QColor(0x000080)},  // dark blue
+    {"Command21", "Command2", QColor(0x800000)},  // dark red
+    {"Command22", "Command1", QColor(0x808000)},  // gold
+    {"Command14", "Command9", QColor(0x800080)},  // purple
+    {"Command15", "Command8", QColor(0x008000)},  // green
+};
+static_assert(std::size(kColourButtons) == kEndzoneColours.size());
+
+constexpr int kLeftColumn = 120;
+constexpr int kRightColumn = 1740;
+constexpr int kColumnStep = 420;
+constexpr int kFirstRow = 1860;
+constexpr int kRowStep = 360;
+
+bool isMenuShortcut(const QKeyEvent* key) {
+    const QKeySequence pressed(key->keyCombination());
+    return pressed == QKeySequence(Qt::CTRL | Qt::Key_H) ||
+           pressed == QKeySequence(Qt::CTRL | Qt::Key_A);
+}
+
+} // namespace
+
+Form1::Form1(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::Form1>()), m_dialogs(dialogs) {
+    appearance::loadPictures();
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window,
+                           appearance::systemColour(appearance::SystemColour::InactiveCaption));
+    m_ui->centralWidget->setPalette(windowPalette);
+    m_ui->centralWidget->setAutoFillBackground(true);
+
+    // The three labels form one control array: they share the name Label4 and are told apart
+    // by their index.
+    m_label4 = {m_ui->Label4_0, m_ui->Label4_1, m_ui->Label4_2};
+    for (int index = 0; index < m_label4.size(); ++index) {
+        m_label4[index]->setObjectName(QStringLiteral("Label4"));
+        m_label4[index]->setProperty("index", index);
+    }
+    for (QLabel* label :
+         {m_ui->Label1, m_ui->Label2, m_ui->Label4_0, m_ui->Label4_1, m_ui->Label4_2})
+        label->setFont(appearance::labelFont());
+
+    QPalette workspace = m_ui->Label5->palette();
+    workspace.setColor(QPalette::Window,
+                       appearance::systemColour(appearance::SystemColour::AppWorkspace));
+    m_ui->Label5->setPalette(workspace);
+
+    for (QWidget* field : {static_cast<QWidget*>(m_ui->Text1), static_cast<QWidget*>(m_ui->Text2),
+                           static_cast<QWidget*>(m_ui->Text3)}) {
+        QPalette tooltip = field->palette();
+        tooltip.setColor(QPalette::Base,
+                         appearance::systemColour(appearance::SystemColour::InfoBackground));
+        field->setPalette(tooltip);
+    }
+
+    const QString saveFace =
+        appearance::buttonFace(appearance::systemColour(appearance::SystemColour::InactiveBorder));
+    m_ui->Command10->setStyleSheet(saveFace);
+    m_ui->Command26->setStyleSheet(saveFace);
+    createColourButtons();
+
+    m_ui->Text3->setPlainText(helpText());
+    m_ui->Text3->viewport()->installEventFilter(this);
+    m_ui->Text3->hide();
+    m_ui->Text3->raise();
+
+    // Ctrl+A and Ctrl+H open the About message and the help even while a text field, which
+    // would take them for itself, has the focus.
+    for (QWidget* field : {static_cast<QWidget*>(m_ui->Text1), static_cast<QWidget*>(m_ui->Text2),
+                           static_cast<QWidget*>(m_ui->Text3)})
+        field->installEventFilter(this);
+
+    connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
+    connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    connect(m_ui->mnuHelpQOB, &QAction::triggered, m_ui->Text3, &QWidget::show);
+    connect(m_ui->mnuQOB, &QAction::triggered, this, &Form1::showAbout);
+    connect(m_ui->Command10, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Left); });
+    connect(m_ui->Command26, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Right); });
+
+    noshowboxes();
+    m_ui->centralWidget->setFixedSize(twips(3105), twips(3855));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Form1::~Form1() = default;
+
+void Form1::createColourButtons() {
+    for (std::size_t i = 0; i < std::size(kColourButtons); ++i) {
+        const ColourButton& button = kColourButtons[i];
+        const EndzoneColour& colour = kEndzoneColours[i];
+        const QColor face = button.face.isValid()
+                                ? button.face
+                                : appearance::systemColour(appearance::SystemColour::ActiveBorder);
+        const int column = static_cast<int>(i % 3);
+        const int row = static_cast<int>(i / 3);
+        for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+            auto* widget = new QPushButton(m_ui->centralWidget);
+            widget->setObjectName(
+                QString::fromLatin1(side == EndzoneSide::Left ? button.left : button.right));
+            widget->setAccessibleName(QString::fromLatin1(colour.name));
+            const int x =
+                (side == EndzoneSide::Left ? kLeftColumn : kRightColumn) + column * kColumnStep;
+            widget->setGeometry(twips(x), twips(kFirstRow + row * kRowStep), twips(435),
+                                twips(375));
+            widget->setStyleSheet(appearance::buttonFace(face));
+            connect(widget, &QPushButton::clicked, this,
+                    [this, side, &colour] { setColour(side, colour); });
+            m_colourButtons.append(widget);
+        }
+    }
+    // Tab goes down the left half, then down the right half, as the eye reads the window.
+    QList<QWidget*> order{m_ui->Text1, m_ui->Command10};
+    for (qsizetype i = 0; i < m_colourButtons.size(); i += 2)
+        order.append(m_colourButtons[i]);
+    order.append({m_ui->Text2, m_ui->Command26});
+    for (qsizetype i = 1; i < m_colourButtons.size(); i += 2)
+        order.append(m_colourButtons[i]);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::showboxes() {
+    setEditingControlsVisible(true);
+}
+
+void Form1::noshowboxes() {
+    setEditingControlsVisible(false);
+}
+
+void Form1::setEditingControlsVisible(bool visible) {
+    QList<QWidget*> controls{m_ui->Label1, m_ui->Label2,    m_ui->Label5,   m_ui->Text1,
+                             m_ui->Text2,  m_ui->Command10, m_ui->Command26};
+    for (QLabel* label : m_label4)
+        controls.append(label);
+    for (QPushButton* button : m_colourButtons)
+        controls.append(button);
+    for (QWidget* control : controls)
+        control->setVisible(visible);
+}
+
+void Form1::runStartUp() {
+    const QString path = m_dialogs.openRomFileName(this);
+    // A Cancel leaves no file name, which cannot be opened: the same outcome as a rejected
+    // file.
+    if (RomEditor::checkRom(path) == CheckResult::Supported) {
+        m_editor.acceptRom(path);
+        showboxes();
+    } else {
+        noshowboxes();
+        m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
+    }
+}
+
+void Form1::loadRom() {
+    const QString path = m_dialogs.openRomFileName(this);
+    if (path.isEmpty())
+        return;
+    switch (RomEditor::checkRom(path)) {
+    case CheckResult::Supported:
+        m_editor.acceptRom(path);
+        showboxes();
+        break;
+    case CheckResult::NotSupported:
+        noshowboxes();
+        m_dialogs.showMessage(this, QStringLiteral("This is not a Tecmo Super Bowl rom."));
+        break;
+    case CheckResult::OpenFailed:
+        break;
+    }
+}
+
+template <typename Edit> void Form1::runEdit(Edit edit) {
+    QString text;
+    try {
+        text = edit();
+    } catch (const RomError& error) {
+        // The file is as it was before the click: say why and let the user try again or pick
+        // another ROM.
+        text = error.message();
+    }
+    m_dialogs.showMessage(this, text);
+}
+
+void Form1::saveName(EndzoneSide side) {
+    const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
+    runEdit([&] { return m_editor.setEndzoneName(side, name); });
+}
+
+void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
+    runEdit([&] { return m_editor.setEndzoneColour(side, colour); });
+}
+
+void Form1::showAbout() {
+    m_dialogs.showMessage(this, QStringLiteral("QOB (Quorvel) by Vantor"));
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->Text3->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        m_ui->Text3->hide();
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride &&
+        isMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        // Left unaccepted, the key goes on to the menu's shortcut.
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

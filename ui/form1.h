@@ -1,0 +1,56 @@
+#pragma once
+
+#include "rom_editor.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class Dialogs;
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class Form1;
+}
+
+// The working window: picks the ROM, shows the editing controls once a supported ROM is
+// open, and turns each click on a SAVE or colour button into one edit of the ROM, confirmed in
+// a message box.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Asks for the ROM before the window is first shown; with no supported ROM the window
+    // opens with only its menu bar.
+    void runStartUp();
+
+    const RomEditor& editor() const { return m_editor; }
+
+    void showboxes();
+    void noshowboxes();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createColourButtons();
+    void loadRom();
+    void saveName(EndzoneSide side);
+    void setColour(EndzoneSide side, const EndzoneColour& colour);
+    void showAbout();
+    void setEditingControlsVisible(bool visible);
+    template <typename Edit> void runEdit(Edit edit);
+
+    std::unique_ptr<Ui::Form1> m_ui;
+    Dialogs& m_dialogs;
+    RomEditor m_editor;
+    QList<QLabel*> m_label4;
+    QList<QPushButton*> m_colourButtons;
+    bool m_centred = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class Dialogs;
+class Form1;
+class QLabel;
+
+// The title window shown at start. A key that types a character, or a click on the picture,
+// opens the main window (which asks for the ROM while the title is still up) and then hides
+// the title for good.
+class frmSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmSplash(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~frmSplash() override;
+
+    // The main window, once the title has handed over to it.
+    Form1* mainWindow() const { return m_form.get(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void handOver();
+
+    Dialogs& m_dialogs;
+    QLabel* m_picture;
+    std::unique_ptr<Form1> m_form;
+};

@@ -1,0 +1,48 @@
+#include "help_text.h"
+
+#include <QStringList>
+
+namespace {
+
+// Some lines end in a space; they are kept as written.
+const char* const kHelpLines[] = {
+    "::::::::::::::",
+    "QOB (Quorvel)",
+    "::::::::::::::",
+    "BY VANTOR",
+    "",
+    "",
+    "INTRODUCTION",
+    "-------------",
+    "QOB is a program that enables the user to change the name and color of the endzones in the "
+    "NES Tecmo Super Bowl rom. ",
+    "",
+    "HOW TO USE",
+    "-----------",
+    "When you start QOB a dialog will pop up prompting you to select a TSB rom for NES.",
+    "",
+    "CHANGING ENDZONE NAME- To change the endzone name simply type in the name you want into the "
+    "textbox and click save. The name cannot exceed 9 letters. Also w's and z's are not supported. "
+    "If you use a word with w's or z's it will leave a blank where that letter goes. ",
+    "",
+    "CHANGING ENDZONE COLOR- To change the endzone color simply click on the color you want to "
+    "change it to. By doing this you will also change the midfield logo,stripe and tecmo(35yd "
+    "line) logo color. ",
+    "",
+    "FILE OPEN- Use this to open another TSB rom to edit.",
+    "",
+    "QOB HELP- Use this to view this help document. To close help just double-click inside the "
+    "help box.",
+    "",
+    "",
+    "DOUBLE CLICK TO CLOSE HELP",
+};
+
+} // namespace
+
+QString helpText() {
+    QString text;
+    for (const char* line : kHelpLines)
+        text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    return text;
+}
