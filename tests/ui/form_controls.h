@@ -7,8 +7,8 @@
 // The controls of the main window that are shown only while a supported ROM is open.
 inline QList<QWidget*> editingControls(const QWidget* form) {
     QList<QWidget*> controls;
-    for (const char* name : {"Label1", "Label2", "Label5", "Text1", "Text2", "Command10",
-                             "Command26"})
+    for (const char* name :
+         {"Label1", "Label2", "Label5", "Text1", "Text2", "Command10", "Command26"})
         controls << form->findChild<QWidget*>(name);
     controls << form->findChildren<QWidget*>("Label4");
     for (int n = 1; n <= 25; ++n)
@@ -25,6 +25,7 @@ inline QString editingControlsState(const QWidget* form) {
         shown += control && control->isVisible() ? 1 : 0;
     if (controls.size() != 34 || controls.contains(nullptr))
         return QStringLiteral("missing controls");
-    return shown == 34 ? QStringLiteral("shown") : shown == 0 ? QStringLiteral("hidden")
-                                                              : QStringLiteral("mixed");
+    return shown == 34  ? QStringLiteral("shown")
+           : shown == 0 ? QStringLiteral("hidden")
+                        : QStringLiteral("mixed");
 }

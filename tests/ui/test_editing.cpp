@@ -53,13 +53,21 @@ void TestEditing::saveButton_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("left") << "Text1" << "Command10" << "bears"
+    QTest::newRow("left") << "Text1"
+                          << "Command10"
+                          << "bears"
                           << "The left endzone name has been changed to BEARS.";
-    QTest::newRow("right") << "Text2" << "Command26" << "titans"
+    QTest::newRow("right") << "Text2"
+                           << "Command26"
+                           << "titans"
                            << "The right endzone name has been changed to TITANS.";
-    QTest::newRow("left, empty") << "Text1" << "Command10" << ""
+    QTest::newRow("left, empty") << "Text1"
+                                 << "Command10"
+                                 << ""
                                  << "No changes were made to the left endzone.";
-    QTest::newRow("right, empty") << "Text2" << "Command26" << ""
+    QTest::newRow("right, empty") << "Text2"
+                                  << "Command26"
+                                  << ""
                                   << "No changes were made to the right endzone.";
 }
 
@@ -95,12 +103,12 @@ void TestEditing::colourButton_data() {
         int code;
     };
     const Row grid[] = {
-        {"Command11", "Command25", "gray", 0x2D},     {"Command20", "Command3", "light blue", 0x21},
-        {"Command18", "Command5", "orange", 0x17},    {"Command16", "Command7", "teal", 0x1C},
-        {"Command12", "Command24", "blue", 0x12},     {"Command13", "Command23", "red", 0x16},
-        {"Command17", "Command6", "yellow", 0x28},    {"Command19", "Command4", "dark blue", 0x02},
-        {"Command21", "Command2", "dark red", 0x07},  {"Command22", "Command1", "gold", 0x18},
-        {"Command14", "Command9", "purple", 0x14},    {"Command15", "Command8", "green", 0x1A},
+        {"Command11", "Command25", "gray", 0x2D},    {"Command20", "Command3", "light blue", 0x21},
+        {"Command18", "Command5", "orange", 0x17},   {"Command16", "Command7", "teal", 0x1C},
+        {"Command12", "Command24", "blue", 0x12},    {"Command13", "Command23", "red", 0x16},
+        {"Command17", "Command6", "yellow", 0x28},   {"Command19", "Command4", "dark blue", 0x02},
+        {"Command21", "Command2", "dark red", 0x07}, {"Command22", "Command1", "gold", 0x18},
+        {"Command14", "Command9", "purple", 0x14},   {"Command15", "Command8", "green", 0x1A},
     };
     for (const Row& row : grid) {
         QTest::addRow("%s: left %s", row.left, row.colour)
@@ -145,8 +153,8 @@ void TestEditing::failedWriteIsReportedAndProgramGoesOn() {
     QByteArray replaced = synthetic::romImage();
     replaced[synthetic::kSignatureOffset] = 0;
     synthetic::writeFile(open.rom.path(), replaced);
-    const QString refusal = "Could not change \"" + open.rom.path() +
-                            "\": it is not a Tecmo Super Bowl rom.";
+    const QString refusal =
+        "Could not change \"" + open.rom.path() + "\": it is not a Tecmo Super Bowl rom.";
 
     QTest::keyClicks(open.find<QLineEdit>("Text2"), "titans");
     QTest::mouseClick(open.find("Command26"), Qt::LeftButton);
@@ -167,8 +175,8 @@ void TestEditing::failedWriteIsReportedAndProgramGoesOn() {
 void TestEditing::readOnlyRomIsReported() {
     OpenForm open;
     const QByteArray before = open.rom.bytes();
-    QVERIFY(QFile::setPermissions(open.rom.path(), QFile::ReadOwner | QFile::ReadGroup |
-                                                       QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(open.rom.path(),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     const QString shown = runUnprivileged([&] {
         QTest::mouseClick(open.find("Command25"), Qt::LeftButton);

@@ -149,10 +149,10 @@ void TestHelpAbout::menus() {
     auto* help = window.form.findChild<QMenu*>("mnuHelp");
     QCOMPARE(file->title(), QString("&File"));
     QCOMPARE(help->title(), QString("Help"));
-    QCOMPARE(file->actions(), (QList<QAction*>{window.action("mnuOpenItem"),
-                                               window.action("mnuExitItem")}));
-    QCOMPARE(help->actions(), (QList<QAction*>{window.action("mnuHelpQOB"),
-                                               window.action("mnuQOB")}));
+    QCOMPARE(file->actions(),
+             (QList<QAction*>{window.action("mnuOpenItem"), window.action("mnuExitItem")}));
+    QCOMPARE(help->actions(),
+             (QList<QAction*>{window.action("mnuHelpQOB"), window.action("mnuQOB")}));
     QCOMPARE(window.action("mnuOpenItem")->text(), QString("&Load Rom"));
     QCOMPARE(window.action("mnuExitItem")->text(), QString("E&xit"));
     QCOMPARE(window.action("mnuHelpQOB")->text(), QString("QOB &Help"));

@@ -107,7 +107,8 @@ void TestMainWindowLook::controlGeometry_data() {
     const int rows[4] = {1860, 2220, 2580, 2940};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
-            QTest::newRow(left[r][c]) << left[r][c] << -1 << twips(columns[0][c], rows[r], 435, 375);
+            QTest::newRow(left[r][c])
+                << left[r][c] << -1 << twips(columns[0][c], rows[r], 435, 375);
             QTest::newRow(right[r][c])
                 << right[r][c] << -1 << twips(columns[1][c], rows[r], 435, 375);
         }

@@ -20,8 +20,9 @@ const QString kNotARom = "This is not a Tecmo Super Bowl rom.";
 // The files a test can choose, by the name its rows use.
 class Choices {
 public:
-    Choices() : m_rom(synthetic::romImage(), "bowl.nes"), m_other(synthetic::romImage(), "other.nes"),
-                m_notARom(synthetic::romImage(4096), "notes.nes") {
+    Choices()
+        : m_rom(synthetic::romImage(), "bowl.nes"), m_other(synthetic::romImage(), "other.nes"),
+          m_notARom(synthetic::romImage(4096), "notes.nes") {
         QDir(m_rom.dir()).mkdir("folder.nes");
     }
 
@@ -66,13 +67,17 @@ void TestRomSelection::startUp_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("accepted");
 
-    QTest::newRow("supported rom") << "rom" << "shown" << QStringList() << "rom";
-    QTest::newRow("cancel") << "cancel" << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("supported rom") << "rom"
+                                   << "shown" << QStringList() << "rom";
+    QTest::newRow("cancel") << "cancel"
+                            << "hidden" << QStringList{kMustOpen} << "cancel";
     // At start a rejected file gets the same words as a Cancel.
-    QTest::newRow("not a rom") << "not a rom" << "hidden" << QStringList{kMustOpen} << "cancel";
-    QTest::newRow("missing file") << "missing file" << "hidden" << QStringList{kMustOpen}
-                                  << "cancel";
-    QTest::newRow("folder") << "folder" << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("not a rom") << "not a rom"
+                               << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("missing file") << "missing file"
+                                  << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("folder") << "folder"
+                            << "hidden" << QStringList{kMustOpen} << "cancel";
 }
 
 void TestRomSelection::startUp() {
@@ -103,21 +108,28 @@ void TestRomSelection::loadRom_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("accepted");
 
-    QTest::newRow("another rom") << "rom" << "other rom" << "shown" << QStringList()
-                                 << "other rom";
-    QTest::newRow("cancel keeps everything") << "rom" << "cancel" << "shown" << QStringList()
-                                             << "rom";
-    QTest::newRow("folder is passed over in silence")
-        << "rom" << "folder" << "shown" << QStringList() << "rom";
+    QTest::newRow("another rom") << "rom"
+                                 << "other rom"
+                                 << "shown" << QStringList() << "other rom";
+    QTest::newRow("cancel keeps everything") << "rom"
+                                             << "cancel"
+                                             << "shown" << QStringList() << "rom";
+    QTest::newRow("folder is passed over in silence") << "rom"
+                                                      << "folder"
+                                                      << "shown" << QStringList() << "rom";
     // The old path stays, but the hidden controls keep it out of reach.
-    QTest::newRow("not a rom hides the controls")
-        << "rom" << "not a rom" << "hidden" << QStringList{kNotARom} << "rom";
-    QTest::newRow("missing file is not a rom")
-        << "rom" << "missing file" << "hidden" << QStringList{kNotARom} << "rom";
-    QTest::newRow("rom after none") << "cancel" << "rom" << "shown" << QStringList{kMustOpen}
-                                    << "rom";
-    QTest::newRow("cancel after none")
-        << "cancel" << "cancel" << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("not a rom hides the controls") << "rom"
+                                                  << "not a rom"
+                                                  << "hidden" << QStringList{kNotARom} << "rom";
+    QTest::newRow("missing file is not a rom") << "rom"
+                                               << "missing file"
+                                               << "hidden" << QStringList{kNotARom} << "rom";
+    QTest::newRow("rom after none") << "cancel"
+                                    << "rom"
+                                    << "shown" << QStringList{kMustOpen} << "rom";
+    QTest::newRow("cancel after none") << "cancel"
+                                       << "cancel"
+                                       << "hidden" << QStringList{kMustOpen} << "cancel";
 }
 
 void TestRomSelection::loadRom() {

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The road of one event, on a real (virtual) screen: start QOB, press a key on the title,
+# type a ROM's path into the open-file dialog, type a name, click SAVE, close the message,
+# and check the ROM's bytes.
+#   end_to_end.sh QOB_BINARY MAKE_SYNTHETIC_ROM_BINARY
+set -euo pipefail
+qob=$1
+make_rom=$2
+work=$(mktemp -d)
+cleanup() {
+    kill "${qob_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "end-to-end: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Waits for a visible window that xdotool's search finds; prints its id.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible "$@" 2>/dev/null | tail -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no window found by: $*"
+}
+
+"$make_rom" "$work/Super Bowl.nes"
+cp "$work/Super Bowl.nes" "$work/before.nes"
+
+"$qob" 2>"$work/qob.log" &
+qob_pid=$!
+# The title window has no caption: it is the program's only window at first.
+window --class '^qob$' >/dev/null
+xdotool key space
+
+window --name '^Open Tecmo Super Bowl Rom$' >/dev/null
+sleep 0.3
+xdotool type --delay 10 "$work/Super Bowl.nes"
+xdotool key Return
+
+main=$(window --name '^QOB $')
+sleep 0.3
+xdotool type --delay 10 "bears"
+# The SAVE button under the left name: 8 px in and 52 px down the client area, which starts
+# below the menu bar (the window is the 257 px client area plus the menu bar).
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu_bar=$((HEIGHT - 257))
+xdotool mousemove --window "$main" $((8 + 41)) $((menu_bar + 52 + 13)) click 1
+
+window --name "^QOB$" >/dev/null
+xdotool key Return
+sleep 0.3
+kill -0 "$qob_pid" 2>/dev/null || fail "QOB ended"
+
+# BEARS in the left end zone: B, the third of nine positions, fills cell groups 13 and 14.
+bytes() { od -An -tx1 -j "$1" -N "$2" "$work/Super Bowl.nes" | tr -d ' \n'; }
+[ "$(bytes $((0x2C6C3)) 4)" = 38253938 ] || fail "group 13 holds $(bytes $((0x2C6C3)) 4)"
+[ "$(bytes $((0x2C729)) 2)" = 2539 ] || fail "group 13's second run holds $(bytes $((0x2C729)) 2)"
+[ "$(bytes $((0x2C6C7)) 4)" = 3e272727 ] || fail "group 14 holds $(bytes $((0x2C6C7)) 4)"
+[ "$(bytes $((0x2C62D)) 1)" = 02 ] || fail "the first fixed blank was not written"
+# Nothing outside the left end zone's name area changed, and the file kept its length.
+[ "$(stat -c %s "$work/Super Bowl.nes")" = "$(stat -c %s "$work/before.nes")" ] ||
+    fail "the file changed length"
+while read -r offset _ _; do
+    offset=$((offset - 1))
+    ((offset >= 0x2C62D && offset <= 0x2C73F)) || fail "byte $offset changed"
+done < <(cmp -l "$work/before.nes" "$work/Super Bowl.nes" || true)
+echo "end-to-end: BEARS written through the windows"
