@@ -75,7 +75,7 @@ void writePatch(const QString& path, const RomPatch& patch) {
         refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
     const QByteArray original = span;
     for (const BytePatch& byte : patch)
-        span[static_cast<qsizetype>(byte.offset - first)] = static_cast<char>(byte.value);
+        span[byte.offset - first] = static_cast<char>(byte.value);
 
     const auto written = file.writeAt(first, span.constData(), length);
     if (written < 0)

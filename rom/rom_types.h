@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +19,7 @@ using PaletteCode = std::uint8_t;
 inline constexpr TileCode BlankTile = 0x02;
 
 // A zero-based byte offset from the first byte of the ROM file, iNES header included.
-using RomOffset = std::int64_t;
+using RomOffset = qint64;
 
 // One byte that an edit puts into the ROM.
 struct BytePatch {
