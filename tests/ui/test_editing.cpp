@@ -1,7 +1,6 @@
 // Clicks on SAVE and colour buttons: what they write into the ROM and what the user is told,
 // also when the write cannot be done.
-#include "fake_dialogs.h"
-#include "form1.h"
+#include "main_window_fixture.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
@@ -11,28 +10,6 @@
 #include <QtTest>
 
 using synthetic::RomOnDisk;
-
-namespace {
-
-// A main window with a supported ROM open.
-struct OpenForm {
-    RomOnDisk rom;
-    FakeDialogs dialogs;
-    Form1 form{dialogs};
-
-    OpenForm() {
-        dialogs.fileAnswers = {rom.path()};
-        form.runStartUp();
-        form.show();
-    }
-    template <typename T = QPushButton> T* find(const char* name) {
-        T* widget = form.findChild<T*>(name);
-        Q_ASSERT(widget);
-        return widget;
-    }
-};
-
-} // namespace
 
 class TestEditing : public QObject {
     Q_OBJECT
@@ -76,15 +53,15 @@ void TestEditing::saveButton() {
     QFETCH(QString, button);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    OpenForm open;
+    MainWindowFixture open;
     // The same edit made straight through the core, on a copy, tells which bytes to expect.
     RomOnDisk reference(open.rom.bytes());
     RomEditor editor;
     editor.acceptRom(reference.path());
     editor.setEndzoneName(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed);
 
-    QTest::keyClicks(open.find<QLineEdit>(qPrintable(field)), typed);
-    QTest::mouseClick(open.find(qPrintable(button)), Qt::LeftButton);
+    QTest::keyClicks(open.find<QLineEdit>(field), typed);
+    QTest::mouseClick(open.find(button), Qt::LeftButton);
 
     QCOMPARE(open.dialogs.messages, QStringList{message});
     QOB_COMPARE_IMAGE(open.rom.bytes(), reference.bytes());
@@ -127,10 +104,10 @@ void TestEditing::colourButton() {
     QFETCH(QString, message);
     QFETCH(QList<qint64>, offsets);
     QFETCH(int, code);
-    OpenForm open;
+    MainWindowFixture open;
     const QByteArray before = open.rom.bytes();
 
-    QTest::mouseClick(open.find(qPrintable(button)), Qt::LeftButton);
+    QTest::mouseClick(open.find(button), Qt::LeftButton);
 
     QCOMPARE(open.dialogs.messages, QStringList{message});
     QMap<qint64, std::uint8_t> writes;
@@ -140,7 +117,7 @@ void TestEditing::colourButton() {
 }
 
 void TestEditing::nameFieldsTakeNineCharacters() {
-    OpenForm open;
+    MainWindowFixture open;
     for (const char* name : {"Text1", "Text2"}) {
         auto* field = open.find<QLineEdit>(name);
         QTest::keyClicks(field, "abcdefghijk");
@@ -149,7 +126,7 @@ void TestEditing::nameFieldsTakeNineCharacters() {
 }
 
 void TestEditing::failedWriteIsReportedAndProgramGoesOn() {
-    OpenForm open;
+    MainWindowFixture open;
     QByteArray replaced = synthetic::romImage();
     replaced[synthetic::kSignatureOffset] = 0;
     synthetic::writeFile(open.rom.path(), replaced);
@@ -173,7 +150,7 @@ void TestEditing::failedWriteIsReportedAndProgramGoesOn() {
 }
 
 void TestEditing::readOnlyRomIsReported() {
-    OpenForm open;
+    MainWindowFixture open;
     const QByteArray before = open.rom.bytes();
     QVERIFY(QFile::setPermissions(open.rom.path(),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));

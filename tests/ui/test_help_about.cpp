@@ -1,9 +1,7 @@
 // The help panel over the main window, the About message and the Help menu's shortcuts.
-#include "fake_dialogs.h"
-#include "form1.h"
 #include "form_controls.h"
 #include "help_text.h"
-#include "synthetic_rom.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -11,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QtTest>
-
-using synthetic::RomOnDisk;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -52,22 +48,9 @@ const QStringList kHelpLines = {
     "DOUBLE CLICK TO CLOSE HELP",
 };
 
-// A main window after the start-up dialog, with or without a ROM.
-struct Window {
-    RomOnDisk rom;
-    FakeDialogs dialogs;
-    Form1 form{dialogs};
-
-    explicit Window(bool withRom) {
-        dialogs.fileAnswers = {withRom ? rom.path() : QString()};
-        form.runStartUp();
-        dialogs.messages.clear();
-        form.show();
-        QApplication::setActiveWindow(&form);
-    }
-    QPlainTextEdit* help() const { return form.findChild<QPlainTextEdit*>("Text3"); }
-    QAction* action(const char* name) const { return form.findChild<QAction*>(name); }
-};
+QPlainTextEdit* helpPanel(const MainWindowFixture& window) {
+    return window.find<QPlainTextEdit>("Text3");
+}
 
 } // namespace
 
@@ -87,13 +70,13 @@ private slots:
 
 void TestHelpAbout::helpText() {
     QCOMPARE(::helpText(), kHelpLines.join("\r\n") + "\r\n");
-    Window window(true);
-    QCOMPARE(window.help()->toPlainText().split('\n'), kHelpLines + QStringList{""});
+    MainWindowFixture window;
+    QCOMPARE(helpPanel(window)->toPlainText().split('\n'), kHelpLines + QStringList{""});
 }
 
 void TestHelpAbout::helpPanelLook() {
-    Window window(true);
-    QPlainTextEdit* help = window.help();
+    MainWindowFixture window;
+    QPlainTextEdit* help = helpPanel(window);
     window.action("mnuHelpQOB")->trigger();
 
     QCOMPARE(help->geometry(), QRect(4, 4, 197, 249));
@@ -118,9 +101,9 @@ void TestHelpAbout::openAndClose_data() {
 
 void TestHelpAbout::openAndClose() {
     QFETCH(bool, withRom);
-    Window window(withRom);
+    MainWindowFixture window(withRom);
     const QString controls = editingControlsState(&window.form);
-    QPlainTextEdit* help = window.help();
+    QPlainTextEdit* help = helpPanel(window);
     QVERIFY(!help->isVisible());
 
     window.action("mnuHelpQOB")->trigger();
@@ -138,13 +121,13 @@ void TestHelpAbout::openAndClose() {
 }
 
 void TestHelpAbout::about() {
-    Window window(false);
+    MainWindowFixture window(false);
     window.action("mnuQOB")->trigger();
     QCOMPARE(window.dialogs.messages, QStringList{"QOB (Quorvel) by Vantor"});
 }
 
 void TestHelpAbout::menus() {
-    Window window(true);
+    MainWindowFixture window;
     auto* file = window.form.findChild<QMenu*>("mnuFile");
     auto* help = window.form.findChild<QMenu*>("mnuHelp");
     QCOMPARE(file->title(), QString("&File"));
@@ -171,7 +154,7 @@ void TestHelpAbout::shortcutsFromAnyControl_data() {
 
 void TestHelpAbout::shortcutsFromAnyControl() {
     QFETCH(QString, focus);
-    Window window(true);
+    MainWindowFixture window;
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
     QWidget* control = window.form.findChild<QWidget*>(focus);
     control->setFocus();
@@ -181,10 +164,10 @@ void TestHelpAbout::shortcutsFromAnyControl() {
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(window.dialogs.messages, QStringList{"QOB (Quorvel) by Vantor"});
     QTest::keyClick(control, Qt::Key_H, Qt::ControlModifier);
-    QVERIFY(window.help()->isVisible());
+    QVERIFY(helpPanel(window)->isVisible());
     // With the help up and holding the focus, About still answers.
-    window.help()->setFocus();
-    QTest::keyClick(window.help(), Qt::Key_A, Qt::ControlModifier);
+    helpPanel(window)->setFocus();
+    QTest::keyClick(helpPanel(window), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(window.dialogs.messages.size(), 2);
     if (auto* field = qobject_cast<QLineEdit*>(control))
         QCOMPARE(field->text(), QString("bears"));

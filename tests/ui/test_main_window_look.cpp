@@ -1,8 +1,6 @@
 // What the main window looks like: caption, size, where each control sits, its words, fonts
 // and colours, as the user sees them.
-#include "fake_dialogs.h"
-#include "form1.h"
-#include "synthetic_rom.h"
+#include "main_window_fixture.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -11,23 +9,7 @@
 #include <QScreen>
 #include <QtTest>
 
-using synthetic::RomOnDisk;
-
 namespace {
-
-// A shown main window with a ROM open.
-struct Window {
-    RomOnDisk rom;
-    FakeDialogs dialogs;
-    Form1 form{dialogs};
-
-    Window() {
-        dialogs.fileAnswers = {rom.path()};
-        form.runStartUp();
-        form.show();
-    }
-    QWidget* find(const QString& name) const { return form.findChild<QWidget*>(name); }
-};
 
 QRect twips(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
@@ -39,7 +21,7 @@ QColor middleColour(QWidget* widget) {
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-QList<QLabel*> label4(const Window& window) {
+QList<QLabel*> label4(const MainWindowFixture& window) {
     QList<QLabel*> items = window.form.findChildren<QLabel*>("Label4");
     std::sort(items.begin(), items.end(), [](QLabel* a, QLabel* b) {
         return a->property("index").toInt() < b->property("index").toInt();
@@ -64,7 +46,7 @@ private slots:
 };
 
 void TestMainWindowLook::windowFrame() {
-    Window window;
+    MainWindowFixture window;
     QCOMPARE(window.form.windowTitle(), QString("QOB "));
     QVERIFY(!(window.form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window.form.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -119,8 +101,9 @@ void TestMainWindowLook::controlGeometry() {
     QFETCH(QString, name);
     QFETCH(int, index);
     QFETCH(QRect, geometry);
-    Window window;
-    QWidget* control = index < 0 ? window.find(name) : label4(window).value(index);
+    MainWindowFixture window;
+    QWidget* control =
+        index < 0 ? window.form.findChild<QWidget*>(name) : label4(window).value(index);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->parentWidget(), window.form.centralWidget());
@@ -143,7 +126,7 @@ void TestMainWindowLook::labels() {
     QFETCH(QString, name);
     QFETCH(int, index);
     QFETCH(QString, text);
-    Window window;
+    MainWindowFixture window;
     auto* label = index < 0 ? window.form.findChild<QLabel*>(name) : label4(window).value(index);
     QVERIFY(label);
 
@@ -188,7 +171,7 @@ void TestMainWindowLook::colourButtonFaces_data() {
 void TestMainWindowLook::colourButtonFaces() {
     QFETCH(QString, name);
     QFETCH(QColor, face);
-    Window window;
+    MainWindowFixture window;
     auto* button = window.form.findChild<QPushButton*>(name);
     QVERIFY(button);
     QVERIFY(button->text().isEmpty());
@@ -196,7 +179,7 @@ void TestMainWindowLook::colourButtonFaces() {
 }
 
 void TestMainWindowLook::fieldsAndSaveButtons() {
-    Window window;
+    MainWindowFixture window;
     for (const char* name : {"Text1", "Text2"}) {
         auto* field = window.form.findChild<QLineEdit*>(name);
         QCOMPARE(field->maxLength(), 9);

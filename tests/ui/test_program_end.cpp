@@ -1,7 +1,5 @@
 // File > Exit and the close box end the program at once, with no question asked.
-#include "fake_dialogs.h"
-#include "form1.h"
-#include "synthetic_rom.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QTimer>
@@ -23,16 +21,12 @@ void TestProgramEnd::ends_data() {
 
 void TestProgramEnd::ends() {
     QFETCH(QString, how);
-    synthetic::RomOnDisk rom;
-    FakeDialogs dialogs;
-    dialogs.fileAnswers = {rom.path()};
-    Form1 form(dialogs);
-    form.runStartUp();
-    form.show();
+    MainWindowFixture window;
+    Form1& form = window.form;
 
     QTimer::singleShot(0, &form, [&] {
         if (how == "exit")
-            form.findChild<QAction*>("mnuExitItem")->trigger();
+            window.action("mnuExitItem")->trigger();
         else
             form.close();
     });
@@ -44,7 +38,7 @@ void TestProgramEnd::ends() {
 
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
-    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(window.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(TestProgramEnd)
