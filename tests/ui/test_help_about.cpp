@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 namespace {
 
