@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-
 namespace {
 
 const QStringList kHelpLines = {
