@@ -78,8 +78,7 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
         m_label4[index]->setObjectName(QStringLiteral("Label4"));
         m_label4[index]->setProperty("index", index);
     }
-    for (QLabel* label :
-         {m_ui->Label1, m_ui->Label2, m_ui->Label4_0, m_ui->Label4_1, m_ui->Label4_2})
+    for (QLabel* label : m_label4 + QList<QLabel*>{m_ui->Label1, m_ui->Label2})
         label->setFont(appearance::labelFont());
 
     QPalette workspace = m_ui->Label5->palette();
@@ -87,8 +86,8 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
                        appearance::systemColour(appearance::SystemColour::AppWorkspace));
     m_ui->Label5->setPalette(workspace);
 
-    for (QWidget* field : {static_cast<QWidget*>(m_ui->Text1), static_cast<QWidget*>(m_ui->Text2),
-                           static_cast<QWidget*>(m_ui->Text3)}) {
+    const QList<QWidget*> textFields{m_ui->Text1, m_ui->Text2, m_ui->Text3};
+    for (QWidget* field : textFields) {
         QPalette tooltip = field->palette();
         tooltip.setColor(QPalette::Base,
                          appearance::systemColour(appearance::SystemColour::InfoBackground));
@@ -108,8 +107,7 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
 
     // Ctrl+A and Ctrl+H open the About message and the help even while a text field, which
     // would take them for itself, has the focus.
-    for (QWidget* field : {static_cast<QWidget*>(m_ui->Text1), static_cast<QWidget*>(m_ui->Text2),
-                           static_cast<QWidget*>(m_ui->Text3)})
+    for (QWidget* field : textFields)
         field->installEventFilter(this);
 
     connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
