@@ -54,103 +54,67 @@ class TestRomSelection : public QObject {
     Q_OBJECT
 
 private slots:
-    void startUp_data();
-    void startUp();
-    void loadRom_data();
-    void loadRom();
+    void selection_data();
+    void selection();
     void namesSurviveASelection();
 };
 
-void TestRomSelection::startUp_data() {
-    QTest::addColumn<QString>("choice");
+void TestRomSelection::selection_data() {
+    QTest::addColumn<QStringList>("picks"); // at start-up, then through each File > Load Rom
     QTest::addColumn<QString>("controls");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("accepted");
 
-    QTest::newRow("supported rom") << "rom"
-                                   << "shown" << QStringList() << "rom";
-    QTest::newRow("cancel") << "cancel"
-                            << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("start: supported rom")
+        << QStringList{"rom"} << "shown" << QStringList() << "rom";
+    QTest::newRow("start: cancel")
+        << QStringList{"cancel"} << "hidden" << QStringList{kMustOpen} << "cancel";
     // At start a rejected file gets the same words as a Cancel.
-    QTest::newRow("not a rom") << "not a rom"
-                               << "hidden" << QStringList{kMustOpen} << "cancel";
-    QTest::newRow("missing file") << "missing file"
-                                  << "hidden" << QStringList{kMustOpen} << "cancel";
-    QTest::newRow("folder") << "folder"
-                            << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("start: not a rom")
+        << QStringList{"not a rom"} << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("start: missing file")
+        << QStringList{"missing file"} << "hidden" << QStringList{kMustOpen} << "cancel";
+    QTest::newRow("start: folder")
+        << QStringList{"folder"} << "hidden" << QStringList{kMustOpen} << "cancel";
+
+    QTest::newRow("load: another rom")
+        << QStringList{"rom", "other rom"} << "shown" << QStringList() << "other rom";
+    QTest::newRow("load: cancel keeps everything")
+        << QStringList{"rom", "cancel"} << "shown" << QStringList() << "rom";
+    QTest::newRow("load: folder is passed over in silence")
+        << QStringList{"rom", "folder"} << "shown" << QStringList() << "rom";
+    // The old path stays, but the hidden controls keep it out of reach.
+    QTest::newRow("load: not a rom hides the controls")
+        << QStringList{"rom", "not a rom"} << "hidden" << QStringList{kNotARom} << "rom";
+    QTest::newRow("load: missing file is not a rom")
+        << QStringList{"rom", "missing file"} << "hidden" << QStringList{kNotARom} << "rom";
+    QTest::newRow("load: rom after none")
+        << QStringList{"cancel", "rom"} << "shown" << QStringList{kMustOpen} << "rom";
+    QTest::newRow("load: cancel after none")
+        << QStringList{"cancel", "cancel"} << "hidden" << QStringList{kMustOpen} << "cancel";
 }
 
-void TestRomSelection::startUp() {
-    QFETCH(QString, choice);
+void TestRomSelection::selection() {
+    QFETCH(QStringList, picks);
     QFETCH(QString, controls);
     QFETCH(QStringList, messages);
     QFETCH(QString, accepted);
     Choices choices;
     FakeDialogs dialogs;
-    dialogs.fileAnswers = {choices.path(choice)};
+    for (const QString& pick : picks)
+        dialogs.fileAnswers << choices.path(pick);
     Form1 form(dialogs);
 
     form.runStartUp();
     form.show();
+    for (qsizetype load = 1; load < picks.size(); ++load)
+        form.findChild<QAction*>("mnuOpenItem")->trigger();
 
-    QCOMPARE(dialogs.fileDialogs, 1);
+    QCOMPARE(dialogs.fileDialogs, picks.size());
     QCOMPARE(dialogs.messages, messages);
     QCOMPARE(editingControlsState(&form), controls);
     QCOMPARE(form.editor().RomPath(), choices.path(accepted));
     QVERIFY(!form.findChild<QWidget*>("Text3")->isVisible());
-    QVERIFY(!QFileInfo::exists(choices.path("missing file")));
-}
-
-void TestRomSelection::loadRom_data() {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("choice");
-    QTest::addColumn<QString>("controls");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QString>("accepted");
-
-    QTest::newRow("another rom") << "rom"
-                                 << "other rom"
-                                 << "shown" << QStringList() << "other rom";
-    QTest::newRow("cancel keeps everything") << "rom"
-                                             << "cancel"
-                                             << "shown" << QStringList() << "rom";
-    QTest::newRow("folder is passed over in silence") << "rom"
-                                                      << "folder"
-                                                      << "shown" << QStringList() << "rom";
-    // The old path stays, but the hidden controls keep it out of reach.
-    QTest::newRow("not a rom hides the controls") << "rom"
-                                                  << "not a rom"
-                                                  << "hidden" << QStringList{kNotARom} << "rom";
-    QTest::newRow("missing file is not a rom") << "rom"
-                                               << "missing file"
-                                               << "hidden" << QStringList{kNotARom} << "rom";
-    QTest::newRow("rom after none") << "cancel"
-                                    << "rom"
-                                    << "shown" << QStringList{kMustOpen} << "rom";
-    QTest::newRow("cancel after none") << "cancel"
-                                       << "cancel"
-                                       << "hidden" << QStringList{kMustOpen} << "cancel";
-}
-
-void TestRomSelection::loadRom() {
-    QFETCH(QString, first);
-    QFETCH(QString, choice);
-    QFETCH(QString, controls);
-    QFETCH(QStringList, messages);
-    QFETCH(QString, accepted);
-    Choices choices;
-    FakeDialogs dialogs;
-    dialogs.fileAnswers = {choices.path(first), choices.path(choice)};
-    Form1 form(dialogs);
-    form.runStartUp();
-    form.show();
-
-    form.findChild<QAction*>("mnuOpenItem")->trigger();
-
-    QCOMPARE(dialogs.fileDialogs, 2);
-    QCOMPARE(dialogs.messages, messages);
-    QCOMPARE(editingControlsState(&form), controls);
-    QCOMPARE(form.editor().RomPath(), choices.path(accepted));
     QVERIFY(!QFileInfo::exists(choices.path("missing file")));
 }
 
