@@ -1,6 +1,5 @@
 #include "rom_editor.h"
 
-#include "endzone_name.h"
 #include "rom_error.h"
 
 CheckResult RomEditor::checkRom(const QString& path) {
@@ -12,20 +11,17 @@ void RomEditor::acceptRom(const QString& path) {
 }
 
 QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour) {
-    write(colourPatch(side, colour));
-    return colourConfirmation(side, colour);
+    return apply(colourEdit(side, colour));
 }
 
 QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text) {
-    const std::u32string name = upperCaseName(text);
-    if (name.size() > std::size_t{kMaxNameLength})
-        throw RomError(
-            QStringLiteral("The name \"%1\" has %2 characters; an end zone name can "
-                           "have at most %3.")
-                .arg(text, QString::number(name.size()), QString::number(kMaxNameLength)));
-    if (!name.empty())
-        write(namePatch(side, prepareName(name)));
-    return nameConfirmation(side, name);
+    return apply(nameEdit(side, text));
+}
+
+QString RomEditor::apply(const RomEdit& edit) const {
+    if (!edit.patch.empty())
+        write(edit.patch);
+    return edit.confirmation;
 }
 
 void RomEditor::write(const RomPatch& patch) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "endzone_colours.h"
+#include "endzone_readout.h"
+#include "rom_edit.h"
 #include "rom_file.h"
 #include "rom_types.h"
 
@@ -28,7 +30,12 @@ public:
     // text that confirms it. An empty name changes nothing; a longer one is refused.
     QString setEndzoneName(EndzoneSide side, const QString& text);
 
+    // Both end zones' names and colours as the accepted ROM holds them now. Changes nothing;
+    // throws RomError like the edits.
+    RomReadout readEndzones() const;
+
 private:
+    QString apply(const RomEdit& edit) const;
     void write(const RomPatch& patch) const;
 
     QString m_romPath;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "endzone_colours.h"
+#include "rom_types.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What one end zone's name area shows now, read back with the same glyph tables the name
+// writer uses.
+struct NameReadout {
+    // False when the cell groups hold art that no name of this program would leave (a group
+    // pair that matches no glyph): then name is empty and failedPositions says where.
+    bool readable = false;
+    // The name, upper-case, without the centring spaces. W has the same twelve blank tiles as a
+    // space, so a W (or Z, a digit, any character without a glyph) reads back as a space.
+    QString name;
+    // 8 or 9: the layout the name was read in (0 when not readable).
+    int positions = 0;
+    // When not readable: the character positions (1 to 9, of the nine-position layout) whose
+    // twelve codes match no glyph.
+    QList<int> failedPositions;
+};
+
+// What one end zone's colour bytes hold now.
+struct ColourReadout {
+    // The palette code at each of the side's colour bytes, in the order the writer writes them
+    // (left: 0x2C423 then 0x2C41E; right: 0x2C41F).
+    QList<PaletteCode> codes;
+    // The colour of the list that the bytes hold; nullptr when they hold a code that is not one
+    // of the twelve, or when the left end zone's two bytes disagree.
+    const EndzoneColour* colour = nullptr;
+    // True only on the left, when its two bytes hold different codes.
+    bool disagrees = false;
+};
+
+struct EndzoneReadout {
+    NameReadout name;
+    ColourReadout colour;
+};
+
+// Both end zones as the ROM holds them.
+struct RomReadout {
+    EndzoneReadout left;
+    EndzoneReadout right;
+
+    const EndzoneReadout& side(EndzoneSide side) const {
+        return side == EndzoneSide::Left ? left : right;
+    }
+};
+
+// The colour of the list with this palette code, or nullptr.
+const EndzoneColour* colourWithCode(PaletteCode code);
+
+// Reads both end zones' names and colours from the ROM at path. Opens the file once, read-only,
+// reads the one region that holds both sides' bytes in a single read, and never writes. Throws
+// RomError, with the same one-line messages as the writers, when the file cannot be opened, is
+// not a regular file, is too short or holds no signature.
+RomReadout readEndzones(const QString& path);

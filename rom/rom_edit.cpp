@@ -1,0 +1,21 @@
+#include "rom_edit.h"
+
+#include "endzone_name.h"
+#include "rom_error.h"
+
+RomEdit colourEdit(EndzoneSide side, const EndzoneColour& colour) {
+    return {colourPatch(side, colour), colourConfirmation(side, colour)};
+}
+
+RomEdit nameEdit(EndzoneSide side, const QString& text) {
+    const std::u32string name = upperCaseName(text);
+    if (name.size() > std::size_t{kMaxNameLength})
+        throw RomError(
+            QStringLiteral("The name \"%1\" has %2 characters; an end zone name can "
+                           "have at most %3.")
+                .arg(text, QString::number(name.size()), QString::number(kMaxNameLength)));
+    RomEdit edit{{}, nameConfirmation(side, name)};
+    if (!name.empty())
+        edit.patch = namePatch(side, prepareName(name));
+    return edit;
+}
