@@ -50,12 +50,4 @@ QFont labelFont() {
     return font;
 }
 
-QString buttonFace(const QColor& colour) {
-    const QColor pressed = colour.darker(125);
-    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #5a5a5a; }"
-                          "QPushButton:focus { border: 1px dotted #000000; }"
-                          "QPushButton:pressed { background-color: %2; }")
-        .arg(colour.name(), pressed.name());
-}
-
 } // namespace appearance

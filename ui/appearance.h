@@ -27,7 +27,4 @@ QColor systemColour(SystemColour colour);
 // "Liberation Sans Narrow" stands in for it.
 QFont labelFont();
 
-// A style sheet that gives a push button a flat face of the colour, with a thin border.
-QString buttonFace(const QColor& colour);
-
 } // namespace appearance

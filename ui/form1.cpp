@@ -2,6 +2,7 @@
 
 #include "appearance.h"
 #include "dialogs.h"
+#include "face_button.h"
 #include "help_text.h"
 #include "rom_error.h"
 #include "ui_form1.h"
@@ -94,10 +95,9 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
         field->setPalette(tooltip);
     }
 
-    const QString saveFace =
-        appearance::buttonFace(appearance::systemColour(appearance::SystemColour::InactiveBorder));
-    m_ui->Command10->setStyleSheet(saveFace);
-    m_ui->Command26->setStyleSheet(saveFace);
+    const QColor saveFace = appearance::systemColour(appearance::SystemColour::InactiveBorder);
+    m_ui->Command10->setFace(saveFace);
+    m_ui->Command26->setFace(saveFace);
     createColourButtons();
 
     m_ui->Text3->setPlainText(helpText());
@@ -135,7 +135,7 @@ void Form1::createColourButtons() {
         const int column = static_cast<int>(i % 3);
         const int row = static_cast<int>(i / 3);
         for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
-            auto* widget = new QPushButton(m_ui->centralWidget);
+            auto* widget = new FaceButton(m_ui->centralWidget);
             widget->setObjectName(
                 QString::fromLatin1(side == EndzoneSide::Left ? button.left : button.right));
             widget->setAccessibleName(QString::fromLatin1(colour.name));
@@ -143,7 +143,7 @@ void Form1::createColourButtons() {
                 (side == EndzoneSide::Left ? kLeftColumn : kRightColumn) + column * kColumnStep;
             widget->setGeometry(twips(x), twips(kFirstRow + row * kRowStep), twips(435),
                                 twips(375));
-            widget->setStyleSheet(appearance::buttonFace(face));
+            widget->setFace(face);
             connect(widget, &QPushButton::clicked, this,
                     [this, side, &colour] { setColour(side, colour); });
             m_colourButtons.append(widget);
@@ -173,7 +173,7 @@ void Form1::setEditingControlsVisible(bool visible) {
                              m_ui->Text2,  m_ui->Command10, m_ui->Command26};
     for (QLabel* label : m_label4)
         controls.append(label);
-    for (QPushButton* button : m_colourButtons)
+    for (FaceButton* button : m_colourButtons)
         controls.append(button);
     for (QWidget* control : controls)
         control->setVisible(visible);

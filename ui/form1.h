@@ -8,7 +8,7 @@
 
 class Dialogs;
 class QLabel;
-class QPushButton;
+class FaceButton;
 
 namespace Ui {
 class Form1;
@@ -51,6 +51,6 @@ private:
     Dialogs& m_dialogs;
     RomEditor m_editor;
     QList<QLabel*> m_label4;
-    QList<QPushButton*> m_colourButtons;
+    QList<FaceButton*> m_colourButtons;
     bool m_centred = false;
 };
