@@ -22,6 +22,17 @@ RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
     return patch;
 }
 
+const EndzoneColour* colourWithCode(PaletteCode code) {
+    for (const EndzoneColour& colour : kEndzoneColours)
+        if (colour.code == code)
+            return &colour;
+    return nullptr;
+}
+
+QString paletteCodeText(PaletteCode code) {
+    return QStringLiteral("0x") + QString::number(code, 16).rightJustified(2, u'0').toUpper();
+}
+
 QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour) {
     const QString sideName =
         side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");

@@ -33,5 +33,11 @@ inline constexpr std::array<EndzoneColour, 12> kEndzoneColours{{
 // midfield stripe and the logo at the 35-yard line.
 RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour);
 
+// The colour of the list with this palette code, or nullptr.
+const EndzoneColour* colourWithCode(PaletteCode code);
+
+// A palette code as the program shows it: "0x21", "0x2D".
+QString paletteCodeText(PaletteCode code);
+
 // "The Color for the left endzone has been changed to light blue."
 QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour);

@@ -51,9 +51,6 @@ struct RomReadout {
     }
 };
 
-// The colour of the list with this palette code, or nullptr.
-const EndzoneColour* colourWithCode(PaletteCode code);
-
 // Reads both end zones' names and colours from the ROM at path. Opens the file once, read-only,
 // reads the one region that holds both sides' bytes in a single read, and never writes. Throws
 // RomError, with the same one-line messages as the writers, when the file cannot be opened, is
