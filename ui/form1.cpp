@@ -348,11 +348,18 @@ bool Form1::handleRomDrag(QEvent* event) {
     if (!drop->mimeData() || !drop->mimeData()->hasUrls())
         return false;
     const QString path = droppedRomPath(drop->mimeData());
-    if (path.isEmpty()) {
+    // The window only reads the file's path: it takes a copy or a link, never a move, which
+    // would tell the file manager to delete the file.
+    const Qt::DropActions offered = drop->possibleActions();
+    const Qt::DropAction action = offered.testFlag(Qt::CopyAction)   ? Qt::CopyAction
+                                  : offered.testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                     : Qt::IgnoreAction;
+    if (path.isEmpty() || action == Qt::IgnoreAction) {
         drop->ignore();
         return true;
     }
-    drop->acceptProposedAction();
+    drop->setDropAction(action);
+    drop->accept();
     if (type == QEvent::Drop) {
         // Opened once the drop is over: the message box that may follow must not hold up the
         // program the file came from.

@@ -294,19 +294,35 @@ void TestReadout::drop_data() {
     QTest::addColumn<bool>("accepted");   // whether the cursor says it can be dropped
     QTest::addColumn<QString>("shown");   // the readout afterwards ("hidden": controls hidden)
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("offered"); // the actions the drag source allows
+    QTest::addColumn<int>("action");  // the one the window takes
 
     const QString before = "[BEARS] [TITANS] Command13=red, Command24=blue";
     const QString after = "[COLTS] [JETS] Command15=green, Command1=gold";
     const QStringList none;
+    const int all = int(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    const int copy = Qt::CopyAction;
+    const int ignore = Qt::IgnoreAction;
     for (const char* target : {"Form1", "Text1"}) {
-        QTest::addRow("a ROM, on %s", target) << target << "rom" << true << after << none;
+        QTest::addRow("a ROM, on %s", target)
+            << target << "rom" << true << after << none << all << copy;
         QTest::addRow("a rejected file, on %s", target)
             << target << "rejected" << true << "hidden"
-            << QStringList{"This is not a Tecmo Super Bowl rom."};
-        QTest::addRow("a folder, on %s", target) << target << "folder" << true << before << none;
-        QTest::addRow("two files, on %s", target) << target << "two" << false << before << none;
-        QTest::addRow("a web address, on %s", target) << target << "web" << false << before << none;
+            << QStringList{"This is not a Tecmo Super Bowl rom."} << all << copy;
+        QTest::addRow("a folder, on %s", target)
+            << target << "folder" << true << before << none << all << copy;
+        QTest::addRow("two files, on %s", target)
+            << target << "two" << false << before << none << all << ignore;
+        QTest::addRow("a web address, on %s", target)
+            << target << "web" << false << before << none << all << ignore;
     }
+    // The window never takes the file away from where it was dragged from.
+    QTest::newRow("a ROM offered as a link")
+        << "Form1"
+        << "rom" << true << after << none << int(Qt::LinkAction) << int(Qt::LinkAction);
+    QTest::newRow("a ROM offered only to be moved")
+        << "Form1"
+        << "rom" << false << before << none << int(Qt::MoveAction) << ignore;
 }
 
 void TestReadout::drop() {
@@ -315,6 +331,9 @@ void TestReadout::drop() {
     QFETCH(bool, accepted);
     QFETCH(QString, shown);
     QFETCH(QStringList, messages);
+    QFETCH(int, offered);
+    QFETCH(int, action);
+    const Qt::DropActions actions(offered);
     RomOnDisk first(romShowing("bears", "titans", "red", "blue"));
     RomOnDisk second(romShowing("colts", "jets", "green", "gold"), "Second Rom.nes");
     QByteArray unsigned_ = synthetic::romImage();
@@ -337,19 +356,19 @@ void TestReadout::drop() {
     QWidget* widget = target == "Form1" ? static_cast<QWidget*>(&window.form) : window.find(target);
     const QPoint point = widget->rect().center();
 
-    QDragEnterEvent enter(point, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(point, actions, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
     QCOMPARE(enter.isAccepted(), accepted);
-    QDragMoveEvent move(point, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton,
-                        Qt::NoModifier);
+    if (accepted)
+        QCOMPARE(int(enter.dropAction()), action);
+    QDragMoveEvent move(point, actions, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QCOMPARE(move.isAccepted(), accepted);
     if (accepted) {
-        QDropEvent drop(point, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton,
-                        Qt::NoModifier);
+        QDropEvent drop(point, actions, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &drop);
         QVERIFY(drop.isAccepted());
+        QCOMPARE(int(drop.dropAction()), action);
         QCoreApplication::processEvents();
     }
 
@@ -360,7 +379,8 @@ void TestReadout::drop() {
     QCOMPARE(window.dialogs.messages, messages);
     QCOMPARE(window.dialogs.fileDialogs, 1); // a drop asks for no file
     QCOMPARE(window.find<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(window.form.editor().RomPath(), payload == "rom" ? second.path() : first.path());
+    QCOMPARE(window.form.editor().RomPath(),
+             shown.startsWith("[COLTS]") ? second.path() : first.path());
 }
 
 QTEST_MAIN(TestReadout)
