@@ -93,3 +93,45 @@ void writePatch(const QString& path, const RomPatch& patch) {
     if (!file.sync())
         refuse(path, file.errorString());
 }
+
+QString openFailureReason(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral("no file name was given");
+    NativeFile file;
+    if (!file.open(path, NativeFile::Access::Read))
+        return file.errorString();
+    NativeFile::Status status;
+    if (!file.status(status))
+        return file.errorString();
+    if (status.directory)
+        return QStringLiteral("it is a folder");
+    return {};
+}
+
+QByteArray readRomImage(const QString& path) {
+    auto fail = [&](const QString& why) {
+        throw RomError(QStringLiteral("Could not read \"%1\": %2.").arg(shown(path), why));
+    };
+    NativeFile file;
+    if (!file.open(path, NativeFile::Access::Read))
+        fail(file.errorString());
+    NativeFile::Status status;
+    if (!file.status(status))
+        fail(file.errorString());
+    if (!status.regular)
+        fail(QStringLiteral("it is not a regular file"));
+    if (status.size < kEditableRomSize)
+        fail(QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
+    if (status.size > kMaxRomImageSize)
+        fail(QStringLiteral("the file is too large to be a Tecmo Super Bowl rom"));
+    QByteArray image(status.size, '\0');
+    const auto read = file.readAt(0, image.data(), status.size);
+    if (read < 0)
+        fail(file.errorString());
+    if (read < kEditableRomSize)
+        fail(QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
+    image.truncate(read);
+    if (static_cast<std::uint8_t>(image[SignatureOffset]) != SignatureByte)
+        fail(QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    return image;
+}

@@ -2,6 +2,7 @@
 
 #include "rom_types.h"
 
+#include <QByteArray>
 #include <QString>
 
 // What the signature check says of a chosen file.
@@ -28,3 +29,17 @@ CheckResult checkRomFile(const QString& path);
 // is never created, lengthened or shortened. Throws RomError, with the file as it was, when
 // the file cannot be opened, checked or written.
 void writePatch(const QString& path, const RomPatch& patch);
+
+// The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
+// the most an IPS patch can address.
+inline constexpr std::int64_t kMaxRomImageSize = 16 * 1024 * 1024;
+
+// Why checkRomFile gives OpenFailed for path: the system's reason, or that no path was given or
+// that it names a folder. Empty when the file can be opened.
+QString openFailureReason(const QString& path);
+
+// Every byte of the ROM at path, for making a patch of an edit instead of writing it. The file
+// must pass the same checks as an edit (a regular file, long enough for every offset, with the
+// signature byte); it is opened read-only and never changed. Throws RomError otherwise, or when
+// the file is larger than kMaxRomImageSize.
+QByteArray readRomImage(const QString& path);
