@@ -46,6 +46,10 @@ QByteArray makeIpsPatch(const QByteArray& original, const QByteArray& target) {
     qint64 first = 0;
     while (first < target.size() && !changed(first))
         ++first;
+    // No record may start at the first changed byte when it sits at the offset that reads as
+    // "EOF": begin one byte earlier, so that a record can take in the unchanged byte before it.
+    if (first == kEofOffset)
+        --first;
     qint64 end = target.size();
     while (end > first && !changed(end - 1))
         --end;
