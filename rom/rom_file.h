@@ -30,6 +30,12 @@ CheckResult checkRomFile(const QString& path);
 // the file cannot be opened, checked or written.
 void writePatch(const QString& path, const RomPatch& patch);
 
+// The length bytes from offset first of the ROM at path. Opens the file read-only, checks
+// through that open file that it is a supported ROM long enough for every edit, reads the span
+// with one positioned read and never writes. Throws RomError, with the same reasons as
+// writePatch, when the file cannot be opened, checked or read.
+QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length);
+
 // The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
 // the most an IPS patch can address.
 inline constexpr std::int64_t kMaxRomImageSize = 16 * 1024 * 1024;
