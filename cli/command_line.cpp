@@ -2,8 +2,10 @@
 
 #include "bps_patch.h"
 #include "endzone_colours.h"
+#include "endzone_readout.h"
 #include "ips_patch.h"
 #include "patch_file.h"
+#include "readout_text.h"
 #include "rom_edit.h"
 #include "rom_editor.h"
 #include "rom_error.h"
@@ -236,5 +238,8 @@ void CommandLine::print(std::FILE* stream, const QString& text) {
 int CommandLine::show(const QStringList& args) {
     if (args.size() != 1)
         return usageError(QStringLiteral("show takes one ROM"));
-    return failure(QStringLiteral("show cannot read end zones yet"));
+    const RomReadout readout = readEndzones(args[0]);
+    print(stdout,
+          m_parser.isSet(m_json) ? QString::fromUtf8(readoutJson(readout)) : readoutLines(readout));
+    return Done;
 }

@@ -26,8 +26,9 @@ QString tooShort() {
 }
 
 // Opens the ROM at path and checks, through that same open file, that it is still a supported
-// ROM long enough for every offset the program reads or writes. Throws RomError otherwise.
-void openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access access) {
+// ROM long enough for every offset the program reads or writes, and returns its size. Throws
+// RomError otherwise.
+std::int64_t openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access access) {
     if (!file.open(path, access))
         refuse(path, access, file.errorString());
     NativeFile::Status status;
@@ -42,6 +43,7 @@ void openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access 
         refuse(path, access, file.errorString());
     if (signature != SignatureByte)
         refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    return status.size;
 }
 
 } // namespace
@@ -135,29 +137,16 @@ QString openFailureReason(const QString& path) {
 }
 
 QByteArray readRomImage(const QString& path) {
-    auto fail = [&](const QString& why) {
-        throw RomError(QStringLiteral("Could not read \"%1\": %2.").arg(shown(path), why));
-    };
+    constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    if (!file.open(path, NativeFile::Access::Read))
-        fail(file.errorString());
-    NativeFile::Status status;
-    if (!file.status(status))
-        fail(file.errorString());
-    if (!status.regular)
-        fail(QStringLiteral("it is not a regular file"));
-    if (status.size < kEditableRomSize)
-        fail(QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
-    if (status.size > kMaxRomImageSize)
-        fail(QStringLiteral("the file is too large to be a Tecmo Super Bowl rom"));
-    QByteArray image(status.size, '\0');
-    const auto read = file.readAt(0, image.data(), status.size);
+    const std::int64_t size = openSupportedRom(file, path, access);
+    if (size > kMaxRomImageSize)
+        refuse(path, access, QStringLiteral("the file is too large to be a Tecmo Super Bowl rom"));
+    QByteArray image(size, '\0');
+    const auto read = file.readAt(0, image.data(), size);
     if (read < 0)
-        fail(file.errorString());
-    if (read < kEditableRomSize)
-        fail(QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
-    image.truncate(read);
-    if (static_cast<std::uint8_t>(image[SignatureOffset]) != SignatureByte)
-        fail(QStringLiteral("it is not a Tecmo Super Bowl rom"));
+        refuse(path, access, file.errorString());
+    if (read != size)
+        refuse(path, access, tooShort());
     return image;
 }

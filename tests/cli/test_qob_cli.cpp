@@ -2,6 +2,7 @@
 // edit must give the window's text and the window's bytes, in place or through a patch, and
 // every refusal must leave the ROM exactly as it was.
 #include "endzone_colours.h"
+#include "endzone_readout.h"
 #include "patch_appliers.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 using synthetic::RomOnDisk;
+
+// Bytes put into a ROM: offset and value.
+using ByteWrites = QMap<qint64, int>;
 
 namespace {
 
@@ -135,6 +139,8 @@ private slots:
     void usageAndRefusals();
     void patchFileRules_data();
     void patchFileRules();
+    void show_data();
+    void show();
 };
 
 void TestQobCli::helpAndVersion() {
@@ -336,6 +342,10 @@ void TestQobCli::usageAndRefusals_data() {
     QTest::newRow("patch of a ROM too short for the edit")
         << nameLeft + QStringList{"--ips", "PATCH"} << "short" << 1
         << "too short to be a Tecmo Super Bowl rom";
+    QTest::newRow("show of a file that is not a ROM")
+        << QStringList{"show", "ROM"} << "other" << 1 << "Could not read";
+    QTest::newRow("show --json of a ROM too short")
+        << QStringList{"show", "--json", "ROM"} << "short" << 1 << "too short";
     QTest::newRow("a ROM that is not there")
         << colourLeft << "missing" << 1 << "No such file or directory";
 }
@@ -455,6 +465,90 @@ void TestQobCli::patchFileRules() {
     if (patchDir.exists())
         QVERIFY2(patchDir.entryList(QDir::Files | QDir::Hidden).size() <= (patchDir == dir ? 2 : 0),
                  qPrintable(patchDir.entryList(QDir::Files | QDir::Hidden).join(u' ')));
+}
+
+void TestQobCli::show_data() {
+    QTest::addColumn<QStringList>("edits");      // side, name, colour (a name of the list or "")
+    QTest::addColumn<ByteWrites>("colourBytes"); // put in after the edits
+    QTest::addColumn<QByteArray>("lines");
+
+    QTest::newRow("names and colours as the window writes them")
+        << QStringList{"left", "bears", "light blue", "right", "titans", "dark red"} << ByteWrites{}
+        << QByteArray("left\tBEARS\tlight blue\t0x21\nright\tTITANS\tdark red\t0x07\n");
+    QTest::newRow("nine letters and eight")
+        << QStringList{"left", "Cardinals", "gray", "right", "Steelers", "0x1A"} << ByteWrites{}
+        << QByteArray("left\tCARDINALS\tgray\t0x2D\nright\tSTEELERS\tgreen\t0x1A\n");
+    QTest::newRow("names of spaces only")
+        << QStringList{"left", "  ", "yellow", "right", " ", "gold"} << ByteWrites{}
+        << QByteArray("left\t\tyellow\t0x28\nright\t\tgold\t0x18\n");
+    QTest::newRow("art that no name leaves, a code of no colour, left bytes that disagree")
+        << QStringList{} << ByteWrites{{0x2C423, 0x21}, {0x2C41E, 0x17}, {0x2C41F, 0x30}}
+        << QByteArray("left\t(unreadable)\t(mixed)\t0x21,0x17\nright\t(unreadable)\t(unknown)\t"
+                      "0x30\n");
+    QTest::newRow("left bytes that agree on a code of no colour")
+        << QStringList{"left", "A", "", "right", "B", ""}
+        << ByteWrites{{0x2C423, 0x0F}, {0x2C41E, 0x0F}, {0x2C41F, 0x21}}
+        << QByteArray("left\tA\t(unknown)\t0x0F\nright\tB\tlight blue\t0x21\n");
+}
+
+void TestQobCli::show() {
+    QFETCH(QStringList, edits);
+    QFETCH(ByteWrites, colourBytes);
+    QFETCH(QByteArray, lines);
+
+    RomOnDisk rom;
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+    for (qsizetype i = 0; i + 2 < edits.size(); i += 3) {
+        const EndzoneSide side =
+            edits[i] == QLatin1String("left") ? EndzoneSide::Left : EndzoneSide::Right;
+        editor.setEndzoneName(side, edits[i + 1]);
+        if (!edits[i + 2].isEmpty())
+            editor.setEndzoneColour(side, *colourNamed(edits[i + 2]));
+    }
+    QByteArray image = rom.bytes();
+    for (auto it = colourBytes.begin(); it != colourBytes.end(); ++it)
+        image[it.key()] = static_cast<char>(it.value());
+    synthetic::writeFile(rom.path(), image);
+    ageFile(rom.path());
+
+    const Run run = qobCli({QStringLiteral("show"), rom.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, lines);
+    QVERIFY(run.err.isEmpty());
+
+    // The JSON form says the same as the core's readout, in one object on one line.
+    const Run json = qobCli({QStringLiteral("show"), QStringLiteral("--json"), rom.path()});
+    QCOMPARE(json.exitCode, 0);
+    QVERIFY(json.err.isEmpty());
+    QCOMPARE(json.out.count('\n'), 1);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(object.keys(), (QStringList{"left", "right"}));
+    const RomReadout readout = readEndzones(rom.path());
+    for (EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+        const EndzoneReadout& expected = readout.side(side);
+        const QJsonObject got = object.value(sideWord(side)).toObject();
+        QCOMPARE(got.value("name").isNull(), !expected.name.readable);
+        QCOMPARE(got.value("name").toString(), expected.name.name);
+        QCOMPARE(got.value("positions").toInt(-1), expected.name.positions);
+        QList<int> failed;
+        for (const QJsonValue& position : got.value("failedPositions").toArray())
+            failed << position.toInt();
+        QCOMPARE(failed, expected.name.failedPositions);
+        QCOMPARE(got.value("colour").isNull(), expected.colour.colour == nullptr);
+        if (expected.colour.colour)
+            QCOMPARE(got.value("colour").toString(),
+                     QString::fromLatin1(expected.colour.colour->name));
+        QStringList codes;
+        for (PaletteCode code : expected.colour.codes)
+            codes << paletteCodeText(code);
+        QCOMPARE(got.value("codes").toVariant().toStringList(), codes);
+        QCOMPARE(got.value("disagrees").toBool(!expected.colour.disagrees),
+                 expected.colour.disagrees);
+    }
+    QOB_VERIFY_UNTOUCHED(rom.path(), image);
 }
 
 QTEST_GUILESS_MAIN(TestQobCli)
