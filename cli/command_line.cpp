@@ -87,7 +87,14 @@ int CommandLine::dispatch(const QStringList& arguments) {
     if (!m_parser.parse(arguments))
         return usageError(m_parser.errorText());
     if (m_parser.isSet(m_help)) {
-        print(stdout, m_parser.helpText());
+        // The parser names the program by the path it was started with; the help names it as
+        // users type it.
+        QString help = m_parser.helpText();
+        const QString started = arguments.value(0);
+        const qsizetype at = started.isEmpty() ? -1 : help.indexOf(started);
+        if (at >= 0)
+            help.replace(at, started.size(), QStringLiteral("qob-cli"));
+        print(stdout, help);
         return Done;
     }
     if (m_parser.isSet(m_version)) {

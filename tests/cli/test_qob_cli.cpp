@@ -87,6 +87,15 @@ QString sideWord(EndzoneSide side) {
     return side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");
 }
 
+// The command line of an edit: options after the arguments, as the README shows them, except
+// for a value that starts with a minus sign, which has to follow "--", after the options.
+QStringList editArguments(const QString& command, EndzoneSide side, const QString& value,
+                          const QString& rom, const QStringList& options = {}) {
+    if (value.startsWith(u'-'))
+        return options + QStringList{command, sideWord(side), QStringLiteral("--"), value, rom};
+    return QStringList{command, sideWord(side), value, rom} + options;
+}
+
 // Edits that the window can make, as command lines give them.
 void addEditRows() {
     QTest::addColumn<QString>("command");
@@ -102,6 +111,9 @@ void addEditRows() {
                                   << "Cardinals";
     QTest::newRow("empty name") << "name" << EndzoneSide::Right << ""
                                 << "";
+    QTest::newRow("a name that starts with a minus sign, after --")
+        << "name" << EndzoneSide::Left << "-A-"
+        << "-A-";
     QTest::newRow("letters without glyphs") << "name" << EndzoneSide::Left << "Wiz 7-z."
                                             << "Wiz 7-z.";
     // Nine characters of two UTF-8 bytes each: nine, as in the window, not eighteen.
@@ -146,6 +158,7 @@ private slots:
 void TestQobCli::helpAndVersion() {
     const Run help = qobCli({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.startsWith("Usage: qob-cli [options] COMMAND"));
     for (const char* word :
          {"Usage:", "show ROM", "check ROM", "name left|right TEXT ROM",
           "colour left|right COLOUR ROM", "colours", "--ips", "--bps", "--force", "--json",
@@ -228,7 +241,7 @@ void TestQobCli::editsInPlace() {
     const WindowEdit window = editInWindow(image, command, side, windowValue);
     RomOnDisk rom(image);
 
-    const Run run = qobCli({command, sideWord(side), value, rom.path()});
+    const Run run = qobCli(editArguments(command, side, value, rom.path()));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, window.confirmation.toUtf8() + '\n');
     QVERIFY(run.err.isEmpty());
@@ -251,8 +264,8 @@ void TestQobCli::patches() {
 
     for (const QString& format : {QStringLiteral("ips"), QStringLiteral("bps")}) {
         const QString patchPath = rom.dir() + QStringLiteral("/change.") + format;
-        const Run run = qobCli(
-            {command, sideWord(side), value, rom.path(), QStringLiteral("--") + format, patchPath});
+        const Run run = qobCli(editArguments(command, side, value, rom.path(),
+                                             {QStringLiteral("--") + format, patchPath}));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, window.confirmation.toUtf8() + '\n');
         QVERIFY(run.err.isEmpty());
