@@ -173,10 +173,11 @@ int CommandLine::edit(EditKind kind, const QStringList& args) {
     // The edit as the window works it out: its bytes and its confirmation. A name of more than
     // nine characters is refused here by the core.
     RomEdit change;
+    const EndzoneColour* colour = nullptr;
     if (kind == EditKind::Name) {
         change = nameEdit(*side, args[1]);
     } else {
-        const EndzoneColour* colour = colourNamed(args[1]);
+        colour = colourNamed(args[1]);
         if (!colour)
             return usageError(
                 QStringLiteral("unknown colour \"%1\" (qob-cli colours lists them)").arg(args[1]));
@@ -208,9 +209,8 @@ int CommandLine::edit(EditKind kind, const QStringList& args) {
     }
     RomEditor editor;
     editor.acceptRom(rom);
-    const QString confirmation = kind == EditKind::Name
-                                     ? editor.setEndzoneName(*side, args[1])
-                                     : editor.setEndzoneColour(*side, *colourNamed(args[1]));
+    const QString confirmation = kind == EditKind::Name ? editor.setEndzoneName(*side, args[1])
+                                                        : editor.setEndzoneColour(*side, *colour);
     print(stdout, confirmation + u'\n');
     return Done;
 }
