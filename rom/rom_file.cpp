@@ -26,8 +26,9 @@ QString tooShort() {
 }
 
 // Opens the ROM at path and checks, through that same open file, that it is still a supported
-// ROM long enough for every offset the program reads or writes. Throws RomError otherwise.
-void openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access access) {
+// ROM long enough for every offset the program reads or writes, and returns its size. Throws
+// RomError otherwise.
+std::int64_t openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access access) {
     if (!file.open(path, access))
         refuse(path, access, file.errorString());
     NativeFile::Status status;
@@ -42,6 +43,7 @@ void openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access 
         refuse(path, access, file.errorString());
     if (signature != SignatureByte)
         refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    return status.size;
 }
 
 } // namespace
@@ -118,4 +120,33 @@ QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     if (read != length)
         refuse(path, access, tooShort());
     return span;
+}
+
+QString openFailureReason(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral("no file name was given");
+    NativeFile file;
+    if (!file.open(path, NativeFile::Access::Read))
+        return file.errorString();
+    NativeFile::Status status;
+    if (!file.status(status))
+        return file.errorString();
+    if (status.directory)
+        return QStringLiteral("it is a folder");
+    return {};
+}
+
+QByteArray readRomImage(const QString& path) {
+    constexpr auto access = NativeFile::Access::Read;
+    NativeFile file;
+    const std::int64_t size = openSupportedRom(file, path, access);
+    if (size > kMaxRomImageSize)
+        refuse(path, access, QStringLiteral("the file is too large to be a Tecmo Super Bowl rom"));
+    QByteArray image(size, '\0');
+    const auto read = file.readAt(0, image.data(), size);
+    if (read < 0)
+        refuse(path, access, file.errorString());
+    if (read != size)
+        refuse(path, access, tooShort());
+    return image;
 }
