@@ -15,9 +15,9 @@ constexpr int twips(int value) {
 
 } // namespace
 
-frmSplash::frmSplash(Dialogs& dialogs, QWidget* parent)
+frmSplash::frmSplash(Dialogs& dialogs, std::optional<QString> romPath, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_dialogs(dialogs),
-      m_picture(new QLabel(this)) {
+      m_romPath(std::move(romPath)), m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twips(5880), twips(3660));
     setFocusPolicy(Qt::StrongFocus);
@@ -68,7 +68,7 @@ void frmSplash::handOver() {
     if (m_form)
         return;
     m_form = std::make_unique<Form1>(m_dialogs);
-    m_form->runStartUp();
+    m_form->runStartUp(m_romPath);
     m_form->show();
     m_form->activateWindow();
     hide();
