@@ -3,6 +3,7 @@
 #include "appearance.h"
 #include "form1.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -26,7 +27,9 @@ frmSplash::frmSplash(Dialogs& dialogs, std::optional<QString> romPath, QWidget* 
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(0, 0, twips(5895), twips(3675));
     appearance::loadPictures();
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/qob/title.png")));
+    // Through QIcon, which picks title@2x.png on a screen with two pixels to the point.
+    m_picture->setPixmap(
+        QIcon(QStringLiteral(":/qob/title.png")).pixmap(QSize(393, 245), devicePixelRatio()));
     m_picture->installEventFilter(this);
 }
 
