@@ -1,5 +1,7 @@
-// Draws QOB's own pictures: the window icon, the SAVE picture and the title picture.
-// Run it from this folder to make them again: the PNG files it writes are checked in.
+// Draws QOB's own pictures: the SAVE picture and the title picture, each at its size and at
+// twice its size (the @2x file, which Qt picks on a screen with two pixels to the point).
+// Run it from this folder to make them again: the PNG files it writes are checked in. The icon
+// is icon.svg, drawn by hand.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -34,34 +36,14 @@ void drawFootball(QPainter& p, const QPointF& centre, qreal length, qreal angle)
     p.restore();
 }
 
-// 64 x 64: a football on a strip of turf under an end zone.
-QImage icon() {
-    QImage image(64, 64, QImage::Format_ARGB32);
+// 75 x 21 at scale 1: a floppy disk and the word SAVE in italic capitals, on a transparent
+// ground so that the button face shows through.
+QImage savePicture(int scale) {
+    QImage image(75 * scale, 21 * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
-    p.setClipPath(tile);
-    p.fillRect(QRect(0, 0, 64, 64), kTurf);
-    p.fillRect(QRect(0, 0, 64, 20), kEndzoneBlue);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(0, 20, 64, 20);
-    p.drawLine(0, 44, 64, 44);
-    drawFootball(p, QPointF(32, 34), 44, -25);
-    p.setClipping(false);
-    p.setPen(QPen(QColor(0, 0, 0, 90), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tile);
-    return image;
-}
-
-// 75 x 21: a floppy disk and the word SAVE in italic capitals, on a transparent ground so
-// that the button face shows through.
-QImage savePicture() {
-    QImage image(75, 21, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    // Drawn in the 1x picture's units, so that the larger one is the same drawing, sharper.
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     // The disk: a dark body with a cut corner, a metal shutter and a white label.
     QPainterPath body;
@@ -95,10 +77,11 @@ QImage savePicture() {
     return image;
 }
 
-// 393 x 245: the title window's picture.
-QImage titlePicture() {
-    QImage image(393, 245, QImage::Format_RGB888);
+// 393 x 245 at scale 1: the title window's picture.
+QImage titlePicture(int scale) {
+    QImage image(393 * scale, 245 * scale, QImage::Format_RGB888);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     // Turf in mown stripes, with the end zone across the top.
@@ -151,8 +134,11 @@ QImage titlePicture() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const bool ok = icon().save(QStringLiteral("icon.png")) &&
-                    savePicture().save(QStringLiteral("save.png")) &&
-                    titlePicture().save(QStringLiteral("title.png"));
+    bool ok = true;
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        ok = savePicture(scale).save(QStringLiteral("save%1.png").arg(suffix)) && ok;
+        ok = titlePicture(scale).save(QStringLiteral("title%1.png").arg(suffix)) && ok;
+    }
     return ok ? 0 : 1;
 }

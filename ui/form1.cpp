@@ -202,8 +202,8 @@ void Form1::setEditingControlsVisible(bool visible) {
         control->setVisible(visible);
 }
 
-void Form1::runStartUp() {
-    const QString path = m_dialogs.openRomFileName(this);
+void Form1::runStartUp(const std::optional<QString>& romPath) {
+    const QString path = romPath ? *romPath : m_dialogs.openRomFileName(this);
     // A Cancel leaves no file name, which cannot be opened: the same outcome as a rejected
     // file.
     if (RomEditor::checkRom(path) == CheckResult::Supported) {

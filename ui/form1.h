@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class QLabel;
@@ -24,9 +25,10 @@ public:
     explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Asks for the ROM before the window is first shown; with no supported ROM the window
-    // opens with only its menu bar.
-    void runStartUp();
+    // Asks for the ROM before the window is first shown, unless it was named from outside (the
+    // command line, a file manager): then that file is checked without asking. With no
+    // supported ROM the window opens with only its menu bar.
+    void runStartUp(const std::optional<QString>& romPath = std::nullopt);
 
     const RomEditor& editor() const { return m_editor; }
 

@@ -3,6 +3,7 @@
 #include "appearance.h"
 #include "form1.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -15,9 +16,9 @@ constexpr int twips(int value) {
 
 } // namespace
 
-frmSplash::frmSplash(Dialogs& dialogs, QWidget* parent)
+frmSplash::frmSplash(Dialogs& dialogs, std::optional<QString> romPath, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_dialogs(dialogs),
-      m_picture(new QLabel(this)) {
+      m_romPath(std::move(romPath)), m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twips(5880), twips(3660));
     setFocusPolicy(Qt::StrongFocus);
@@ -26,7 +27,9 @@ frmSplash::frmSplash(Dialogs& dialogs, QWidget* parent)
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(0, 0, twips(5895), twips(3675));
     appearance::loadPictures();
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/qob/title.png")));
+    // Through QIcon, which picks title@2x.png on a screen with two pixels to the point.
+    m_picture->setPixmap(
+        QIcon(QStringLiteral(":/qob/title.png")).pixmap(QSize(393, 245), devicePixelRatio()));
     m_picture->installEventFilter(this);
 }
 
@@ -68,7 +71,7 @@ void frmSplash::handOver() {
     if (m_form)
         return;
     m_form = std::make_unique<Form1>(m_dialogs);
-    m_form->runStartUp();
+    m_form->runStartUp(m_romPath);
     m_form->show();
     m_form->activateWindow();
     hide();

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class Form1;
@@ -10,12 +11,13 @@ class QLabel;
 
 // The title window shown at start. A key that types a character, or a click on the picture,
 // opens the main window (which asks for the ROM while the title is still up) and then hides
-// the title for good.
+// the title for good. Given a ROM's path, the main window opens that file instead of asking.
 class frmSplash : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmSplash(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit frmSplash(Dialogs& dialogs, std::optional<QString> romPath = std::nullopt,
+                       QWidget* parent = nullptr);
     ~frmSplash() override;
 
     // The main window, once the title has handed over to it.
@@ -30,6 +32,7 @@ private:
     void handOver();
 
     Dialogs& m_dialogs;
+    std::optional<QString> m_romPath;
     QLabel* m_picture;
     std::unique_ptr<Form1> m_form;
 };

@@ -1,0 +1,32 @@
+# The Debian package of everything cmake --install lays down: cpack -G DEB in the build folder
+# makes qob_<version>_<arch>.deb. Its library dependencies are read from the binaries by
+# dpkg-shlibdeps (dpkg-dev), so they follow the Qt the package was built against.
+set(QOB_PACKAGE_MAINTAINER "The QOB developers <qob@users.noreply.github.com>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qob)
+set(CPACK_PACKAGE_VENDOR "The QOB developers")
+set(CPACK_PACKAGE_CONTACT "${QOB_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "end zone editor for Tecmo Super Bowl NES ROMs")
+# Lines of the long description stay under 80 characters, as dpkg shows them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "QOB writes the name and the colour of each end zone into an NES ROM image\n"
+    "of Tecmo Super Bowl (an iNES .nes file). Each change goes straight into the\n"
+    "ROM file and is confirmed in a message box; there is no undo.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${QOB_HOMEPAGE}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_PACKAGE_NAME qob)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window icon is drawn by Qt's SVG icon engine, a plugin that no binary links to, so
+# dpkg-shlibdeps cannot see it. The labels' font stands in for Arial Narrow.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# cpack -G DEB: the package's name, file name, fields and computed dependencies, and that it
+# holds exactly the installed files, under /usr, owned by root.
+#   check_package.sh BUILD_DIR VERSION WITH_CLI(0|1)
+set -euo pipefail
+build=$1
+version=$2
+with_cli=$3
+source "$(dirname "$0")/installed_files.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$work/out/qob_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { ls "$work/out" >&2; fail "no $(basename "$deb")"; }
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = qob ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
+[ "$(field Section)" = games ] || fail "Section is $(field Section)"
+field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+>$' || fail "Maintainer is '$(field Maintainer)'"
+[ "$(field Description | wc -l)" -ge 2 ] || fail "the description has no long part"
+# Dependencies read from the binaries, with the versions dpkg-shlibdeps found, and the SVG
+# icon engine, which no binary links to.
+depends=$(field Depends)
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    grep -q "\(^\|, \)$package (>= [^)]*)" <<<"$depends" ||
+        fail "Depends lacks a versioned $package: $depends"
+done
+grep -q '\(^\|, \)libqt6svg6\($\|,\| \)' <<<"$depends" || fail "Depends lacks libqt6svg6: $depends"
+grep -q 'libqt6test6' <<<"$depends" && fail "Depends names the test library: $depends"
+
+dpkg-deb --contents "$deb" >"$work/contents"
+grep -v '^[d-]' "$work/contents" && fail "the package holds links or devices"
+awk '$2 != "root/root" { exit 1 }' "$work/contents" || fail "files not owned by root"
+grep '^-' "$work/contents" | awk '{ print $NF }' | sed 's|^\./usr/||; s/\.gz$//' |
+    LC_ALL=C sort >"$work/found"
+installed_files >"$work/expected"
+diff -u "$work/expected" "$work/found" || fail "the package's files differ from the list"
+grep '^-' "$work/contents" | awk '{ print $NF }' | grep -v '^\./usr/' && fail "files outside /usr"
+echo "package: $(basename "$deb"): $depends"

@@ -1,0 +1,111 @@
+// A ROM named from outside (qob FILE, as a file manager starts it): the title hands over to a
+// main window that checks that file instead of asking for one, with the start-up flow's
+// outcomes. Without a name, the main window asks as before.
+#include "fake_dialogs.h"
+#include "form1.h"
+#include "form_controls.h"
+#include "frm_splash.h"
+#include "synthetic_rom.h"
+
+#include <QAction>
+#include <QDir>
+#include <QtTest>
+
+#include <optional>
+
+using synthetic::RomOnDisk;
+
+namespace {
+
+const QString kMustOpen = "You must first open a Tecmo Super Bowl rom.";
+
+} // namespace
+
+class TestRomFromOutside : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp_data();
+    void startUp();
+    void laterLoadsStillAsk();
+};
+
+void TestRomFromOutside::startUp_data() {
+    QTest::addColumn<QString>("named"); // the file named from outside; "none" names nothing
+    QTest::addColumn<int>("fileDialogs");
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("supported rom opens without asking")
+        << "rom" << 0 << "shown" << QStringList() << true;
+    // A rejected file gets the start-up flow's words, not those of File > Load Rom.
+    QTest::newRow("not a rom") << "not a rom" << 0 << "hidden" << QStringList{kMustOpen} << false;
+    QTest::newRow("missing file") << "missing file" << 0 << "hidden" << QStringList{kMustOpen}
+                                  << false;
+    QTest::newRow("folder") << "folder" << 0 << "hidden" << QStringList{kMustOpen} << false;
+    // An empty name names no file: the same outcome as a Cancel, without a dialog.
+    QTest::newRow("empty name") << "empty" << 0 << "hidden" << QStringList{kMustOpen} << false;
+    QTest::newRow("no name asks") << "none" << 1 << "shown" << QStringList() << true;
+}
+
+void TestRomFromOutside::startUp() {
+    QFETCH(QString, named);
+    QFETCH(int, fileDialogs);
+    QFETCH(QString, controls);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, accepted);
+    RomOnDisk rom(synthetic::romImage(), "bowl.nes");
+    RomOnDisk notARom(synthetic::romImage(4096), "notes.nes");
+    QDir(rom.dir()).mkdir("folder.nes");
+    const QString missing = QDir(rom.dir()).filePath("missing.nes");
+    const QByteArray before = rom.bytes();
+
+    std::optional<QString> path;
+    if (named == "rom")
+        path = rom.path();
+    else if (named == "not a rom")
+        path = notARom.path();
+    else if (named == "missing file")
+        path = missing;
+    else if (named == "folder")
+        path = QDir(rom.dir()).filePath("folder.nes");
+    else if (named == "empty")
+        path = QString();
+    FakeDialogs dialogs;
+    dialogs.fileAnswers = {rom.path()}; // what the dialog would answer, if it were asked
+    frmSplash splash(dialogs, path);
+    splash.show();
+
+    QTest::keyClick(&splash, Qt::Key_Space);
+
+    Form1* form = splash.mainWindow();
+    QVERIFY(form && form->isVisible());
+    QVERIFY(!splash.isVisible());
+    QCOMPARE(dialogs.fileDialogs, fileDialogs);
+    QCOMPARE(dialogs.messages, messages);
+    QCOMPARE(editingControlsState(form), controls);
+    QCOMPARE(form->editor().RomPath(), accepted ? rom.path() : QString());
+    // Opening and checking never writes: the ROM is as it was, and no file was made.
+    QCOMPARE(rom.bytes(), before);
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TestRomFromOutside::laterLoadsStillAsk() {
+    RomOnDisk rom(synthetic::romImage(), "bowl.nes");
+    RomOnDisk other(synthetic::romImage(), "other.nes");
+    FakeDialogs dialogs;
+    dialogs.fileAnswers = {other.path()};
+    frmSplash splash(dialogs, rom.path());
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_Space);
+    QCOMPARE(splash.mainWindow()->editor().RomPath(), rom.path());
+
+    splash.mainWindow()->findChild<QAction*>("mnuOpenItem")->trigger();
+
+    QCOMPARE(dialogs.fileDialogs, 1);
+    QCOMPARE(splash.mainWindow()->editor().RomPath(), other.path());
+}
+
+QTEST_MAIN(TestRomFromOutside)
+#include "test_rom_from_outside.moc"
