@@ -2,6 +2,7 @@
 // timed in the same run: each pair runs the two one after the other, in swapped order every
 // other pair, and the figures are the median and spread of the per-pair ratio.
 //   qob_bench [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] [--only edits|check|startup]
+//   qob_bench --repeat colour|name|check N FILE      (for bench/count_syscalls.sh)
 // --brief runs a few pairs of everything, so that CI can run it and the program cannot rot.
 #include "rom_edit.h"
 #include "rom_editor.h"
@@ -424,6 +425,32 @@ void benchStartup(const Options& options, const QString& where) {
     printRow(QStringLiteral("  main window alone, peak RSS / bare"), memoryMain, "Mi", 1024, 1.1);
 }
 
+// --repeat KIND N FILE: writes a fresh ROM to FILE and does N edits of one kind (colour, name)
+// or N signature checks (check), and nothing else; bench/count_syscalls.sh counts the system
+// calls of N edits against those of none.
+int repeat(int argc, char** argv) {
+    if (argc != 5)
+        return 2;
+    const std::string kind = argv[2];
+    const int count = std::atoi(argv[3]);
+    const QString path = QString::fromLocal8Bit(argv[4]);
+    writeRom(path);
+    RomEditor editor;
+    editor.acceptRom(path);
+    for (int i = 0; i < count; ++i) {
+        const EndzoneSide side = i % 2 ? EndzoneSide::Right : EndzoneSide::Left;
+        if (kind == "colour")
+            editor.setEndzoneColour(side, kEndzoneColours[i % 12]);
+        else if (kind == "name")
+            editor.setEndzoneName(side, QStringLiteral("cardinals"));
+        else if (kind == "check")
+            RomEditor::checkRom(path);
+        else
+            return 2;
+    }
+    return 0;
+}
+
 Options parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -460,6 +487,8 @@ Options parse(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--repeat") == 0)
+        return repeat(argc, argv);
     const Options options = parse(argc, argv);
     const bool all = options.only.isEmpty();
     std::printf("disk: %s (%s)   tmpfs: %s (%s)\n", qPrintable(options.disk),
