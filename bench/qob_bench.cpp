@@ -2,7 +2,7 @@
 // timed in the same run: each pair runs the two one after the other, in swapped order every
 // other pair, and the figures are the median and spread of the per-pair ratio.
 //   qob_bench [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] [--only edits|check|startup]
-//   qob_bench --repeat colour|name|check N FILE      (for bench/count_syscalls.sh)
+//   qob_bench --repeat KIND N FILE      (for bench/count_syscalls.sh, count_instructions.sh)
 // --brief runs a few pairs of everything, so that CI can run it and the program cannot rot.
 #include "rom_edit.h"
 #include "rom_editor.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,17 +115,32 @@ struct Pairs {
     }
 };
 
+// The order statistics that bound the median with 95% confidence, whatever the distribution.
+std::pair<double, double> medianBounds(std::vector<double> values) {
+    if (values.empty())
+        return {0, 0};
+    std::sort(values.begin(), values.end());
+    const double n = static_cast<double>(values.size());
+    const double half = 0.98 * std::sqrt(n);
+    const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(n / 2 - half)));
+    const auto high = static_cast<std::size_t>(std::min(n - 1, std::ceil(n / 2 + half)));
+    return {values[low], values[high]};
+}
+
 void printHeader() {
-    std::printf("%-44s %6s %7s %7s %7s %7s %11s %11s %6s\n", "figure (subject / reference)",
-                "pairs", "min", "p10", "median", "p90", "subject", "reference", "goal");
+    std::printf("%-44s %5s %7s %7s %7s %15s %7s %11s %11s %6s\n", "figure (subject / reference)",
+                "pairs", "min", "p10", "median", "median 95% CI", "p90", "subject", "reference",
+                "goal");
 }
 
 void printRow(const QString& what, const Pairs& pairs, const char* unit, double scale,
               double goal) {
     const auto r = pairs.ratios();
     const double median = quantile(r, 0.5);
-    std::printf("%-44s %6zu %6.3fx %6.3fx %6.3fx %6.3fx %8.1f %-2s %8.1f %-2s %5.2fx%s\n",
-                qPrintable(what), r.size(), quantile(r, 0), quantile(r, 0.1), median,
+    const auto [low, high] = medianBounds(r);
+    std::printf("%-44s %5zu %6.3fx %6.3fx %6.3fx  %6.3f-%6.3fx %6.3fx %8.1f %-2s %8.1f %-2s "
+                "%5.2fx%s\n",
+                qPrintable(what), r.size(), quantile(r, 0), quantile(r, 0.1), median, low, high,
                 quantile(r, 0.9), quantile(pairs.subject, 0.5) / scale, unit,
                 quantile(pairs.reference, 0.5) / scale, unit, goal, median > goal ? "  over" : "");
     std::fflush(stdout);
@@ -224,7 +240,7 @@ std::optional<QTemporaryDir> folderIn(const QString& parent) {
     return dir;
 }
 
-void benchEdits(const Options& options, const QString& where, const char* goalName, double goal) {
+void benchEdits(const Options& options, const QString& where, double goal) {
     auto dir = folderIn(where);
     if (!dir) {
         std::printf("edits on %s: cannot make a folder there, skipped\n", qPrintable(where));
@@ -246,7 +262,7 @@ void benchEdits(const Options& options, const QString& where, const char* goalNa
     for (int i = 0; i < 4; ++i)
         nameSpans.push_back(spanOf(nameEdit(sides[i % 2], names[i / 2])));
 
-    const int count = options.pairs ? options.pairs : options.brief ? 12 : 300;
+    const int count = options.pairs ? options.pairs : options.brief ? 12 : 500;
     for (const auto pause : {std::chrono::microseconds(0), std::chrono::microseconds(5000)}) {
         const QString pacing =
             pause.count() ? QStringLiteral("5 ms apart") : QStringLiteral("back to back");
@@ -269,7 +285,6 @@ void benchEdits(const Options& options, const QString& where, const char* goalNa
         printRow(QStringLiteral("name edit / floor, %1, %2").arg(fs, pacing), name, "us", 1e3,
                  goal);
     }
-    Q_UNUSED(goalName);
 }
 
 void benchCheck(const Options& options, const QString& where) {
@@ -425,9 +440,10 @@ void benchStartup(const Options& options, const QString& where) {
     printRow(QStringLiteral("  main window alone, peak RSS / bare"), memoryMain, "Mi", 1024, 1.1);
 }
 
-// --repeat KIND N FILE: writes a fresh ROM to FILE and does N edits of one kind (colour, name)
-// or N signature checks (check), and nothing else; bench/count_syscalls.sh counts the system
-// calls of N edits against those of none.
+// --repeat KIND N FILE: writes a fresh ROM to FILE and does N edits of one kind (colour, name),
+// N signature checks (check), or N of their references (floor-colour, floor-name, floor-check),
+// and nothing else; bench/count_syscalls.sh and bench/count_instructions.sh count N of them
+// against none.
 int repeat(int argc, char** argv) {
     if (argc != 5)
         return 2;
@@ -437,9 +453,20 @@ int repeat(int argc, char** argv) {
     writeRom(path);
     RomEditor editor;
     editor.acceptRom(path);
+    PlainFile plain{QFile::encodeName(path)};
+    const Span colourSpans[] = {spanOf(colourEdit(EndzoneSide::Left, kEndzoneColours[0])),
+                                spanOf(colourEdit(EndzoneSide::Right, kEndzoneColours[1]))};
+    const Span nameSpans[] = {spanOf(nameEdit(EndzoneSide::Left, QStringLiteral("cardinals"))),
+                              spanOf(nameEdit(EndzoneSide::Right, QStringLiteral("cardinals")))};
     for (int i = 0; i < count; ++i) {
         const EndzoneSide side = i % 2 ? EndzoneSide::Right : EndzoneSide::Left;
-        if (kind == "colour")
+        if (kind == "floor-colour")
+            plain.edit(colourSpans[i % 2].offset, colourSpans[i % 2].length);
+        else if (kind == "floor-name")
+            plain.edit(nameSpans[i % 2].offset, nameSpans[i % 2].length);
+        else if (kind == "floor-check")
+            plain.read(SignatureOffset, 1);
+        else if (kind == "colour")
             editor.setEndzoneColour(side, kEndzoneColours[i % 12]);
         else if (kind == "name")
             editor.setEndzoneName(side, QStringLiteral("cardinals"));
@@ -500,8 +527,8 @@ int main(int argc, char** argv) {
                 options.brief ? "; BRIEF run: too few pairs to trust" : "");
     printHeader();
     if (all || options.only == QLatin1String("edits")) {
-        benchEdits(options, options.disk, "disk", 1.05);
-        benchEdits(options, options.tmpfs, "tmpfs", 1.3);
+        benchEdits(options, options.disk, 1.05);
+        benchEdits(options, options.tmpfs, 1.3);
     }
     if (all || options.only == QLatin1String("check")) {
         benchCheck(options, options.disk);
