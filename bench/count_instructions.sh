@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts the user-space instructions of one edit and of its floor under valgrind's callgrind:
-# N runs less none, divided by N. Shows the core's own work, which tmpfs leaves exposed.
+# N runs less none, divided by N (the core's own work, which tmpfs leaves exposed), and of
+# the whole start-up of QOB and of the bare window.
 #   bash bench/count_instructions.sh [BUILD_DIR] [N]        (default: build 200)
 set -euo pipefail
 export LC_ALL=C
@@ -22,3 +23,19 @@ for kind in colour floor-colour name floor-name check floor-check; do
     some=$(instructions "$kind" "$n")
     printf '%-14s %8d instructions each\n' "$kind" $(((some - none) / n))
 done
+
+# Start-up to the first paint, offscreen: QOB (title window, then the main window with a ROM),
+# its main window alone, and the bare window.
+"$bench" --repeat check 0 "$work/rom.nes"
+startup() {
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/out" \
+        "$@" >/dev/null 2>&1
+    awk '/^(summary|totals):/ { print $2; exit }' "$work/out"
+}
+qob=$(startup "$build/bench/bench_startup_qob" "$work/rom.nes")
+main=$(startup "$build/bench/bench_startup_qob" "$work/rom.nes" --main-only)
+bare=$(startup "$build/bench/bench_startup_bare")
+awk -v q="$qob" -v m="$main" -v b="$bare" 'BEGIN {
+    printf "start-up, QOB         %10d instructions  %.3fx bare\n", q, q / b
+    printf "start-up, main alone  %10d instructions  %.3fx bare\n", m, m / b
+    printf "start-up, bare window %10d instructions\n", b }'

@@ -30,9 +30,24 @@ int main(int argc, char** argv) {
     auto* central = new QWidget;
     window.setCentralWidget(central);
     central->setFixedSize(207, 257);
-    for (int i = 0; i < 5; ++i)
-        (new QLabel(QStringLiteral("LABEL %1").arg(i), central))
-            ->setGeometry(8, 4 + 16 * i, 190, 14);
+    // The labels draw the same characters as QOB's, word-wrapped and centred the same way, so
+    // that both windows rasterise the same glyphs (in the default font here).
+    const struct {
+        const char* text;
+        QRect geometry;
+    } labels[] = {
+        {"LEFT ENDZONE", QRect(8, 12, 85, 17)},
+        {"RIGHT ENDZONE", QRect(116, 12, 85, 17)},
+        {"LEFT ENDZONE COLOR", QRect(8, 92, 85, 29)},
+        {"RIGHT ENDZONE COLOR", QRect(116, 92, 85, 29)},
+        {"*CHANGING THE ENDZONE COLOR ALSO CHANGES MIDFIELD LOGO COLORS.", QRect(8, 224, 193, 33)},
+    };
+    for (const auto& label : labels) {
+        auto* widget = new QLabel(QString::fromLatin1(label.text), central);
+        widget->setGeometry(label.geometry);
+        widget->setAlignment(Qt::AlignCenter);
+        widget->setWordWrap(true);
+    }
     for (int i = 0; i < 2; ++i)
         (new QLineEdit(central))->setGeometry(8 + 100 * i, 90, 90, 20);
     for (int i = 0; i < 26; ++i)
