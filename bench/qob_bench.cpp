@@ -142,7 +142,10 @@ void printRow(const QString& what, const Pairs& pairs, const char* unit, double 
                 "%5.2fx%s\n",
                 qPrintable(what), r.size(), quantile(r, 0), quantile(r, 0.1), median, low, high,
                 quantile(r, 0.9), quantile(pairs.subject, 0.5) / scale, unit,
-                quantile(pairs.reference, 0.5) / scale, unit, goal, median > goal ? "  over" : "");
+                quantile(pairs.reference, 0.5) / scale, unit, goal,
+                low > goal      ? "  over"
+                : median > goal ? "  over?"
+                                : "");
     std::fflush(stdout);
 }
 
