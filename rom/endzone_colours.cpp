@@ -9,16 +9,16 @@ constexpr std::array<RomOffset, 1> kRightColourOffsets{0x2C41F};
 
 } // namespace
 
+QList<RomOffset> colourOffsets(EndzoneSide side) {
+    if (side == EndzoneSide::Left)
+        return {kLeftColourOffsets.begin(), kLeftColourOffsets.end()};
+    return {kRightColourOffsets.begin(), kRightColourOffsets.end()};
+}
+
 RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
     RomPatch patch;
-    auto add = [&](const auto& offsets) {
-        for (RomOffset offset : offsets)
-            patch.push_back({offset, colour.code});
-    };
-    if (side == EndzoneSide::Left)
-        add(kLeftColourOffsets);
-    else
-        add(kRightColourOffsets);
+    for (RomOffset offset : colourOffsets(side))
+        patch.push_back({offset, colour.code});
     return patch;
 }
 

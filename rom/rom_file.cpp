@@ -14,8 +14,34 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-[[noreturn]] void refuse(const QString& path, const QString& why) {
-    throw RomError(QStringLiteral("Could not change \"%1\": %2.").arg(shown(path), why));
+// "Could not change ..." for an edit, "Could not read ..." for a readout.
+[[noreturn]] void refuse(const QString& path, NativeFile::Access access, const QString& why) {
+    const QString verb =
+        access == NativeFile::Access::Read ? QStringLiteral("read") : QStringLiteral("change");
+    throw RomError(QStringLiteral("Could not %1 \"%2\": %3.").arg(verb, shown(path), why));
+}
+
+QString tooShort() {
+    return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
+}
+
+// Opens the ROM at path and checks, through that same open file, that it is still a supported
+// ROM long enough for every offset the program reads or writes. Throws RomError otherwise.
+void openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access access) {
+    if (!file.open(path, access))
+        refuse(path, access, file.errorString());
+    NativeFile::Status status;
+    if (!file.status(status))
+        refuse(path, access, file.errorString());
+    if (!status.regular)
+        refuse(path, access, QStringLiteral("it is not a regular file"));
+    if (status.size < kEditableRomSize)
+        refuse(path, access, tooShort());
+    unsigned char signature = 0;
+    if (file.readAt(SignatureOffset, &signature, 1) != 1)
+        refuse(path, access, file.errorString());
+    if (signature != SignatureByte)
+        refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
 }
 
 } // namespace
@@ -41,22 +67,9 @@ CheckResult checkRomFile(const QString& path) {
 void writePatch(const QString& path, const RomPatch& patch) {
     if (patch.empty())
         return;
+    constexpr auto access = NativeFile::Access::ReadWrite;
     NativeFile file;
-    if (!file.open(path, NativeFile::Access::ReadWrite))
-        refuse(path, file.errorString());
-
-    NativeFile::Status status;
-    if (!file.status(status))
-        refuse(path, file.errorString());
-    if (!status.regular)
-        refuse(path, QStringLiteral("it is not a regular file"));
-    if (status.size < kEditableRomSize)
-        refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
-    unsigned char signature = 0;
-    if (file.readAt(SignatureOffset, &signature, 1) != 1)
-        refuse(path, file.errorString());
-    if (signature != SignatureByte)
-        refuse(path, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    openSupportedRom(file, path, access);
 
     // Every edit lies within 0x2C41E to 0x2CDD1, one 4 KiB page: read that span, patch it in
     // memory and write it back with a single write, so that the file holds either all the old
@@ -70,16 +83,16 @@ void writePatch(const QString& path, const RomPatch& patch) {
     QByteArray span(length, '\0');
     const auto read = file.readAt(first, span.data(), length);
     if (read < 0)
-        refuse(path, file.errorString());
+        refuse(path, access, file.errorString());
     if (read != length)
-        refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
+        refuse(path, access, tooShort());
     const QByteArray original = span;
     for (const BytePatch& byte : patch)
         span[byte.offset - first] = static_cast<char>(byte.value);
 
     const auto written = file.writeAt(first, span.constData(), length);
     if (written < 0)
-        refuse(path, file.errorString());
+        refuse(path, access, file.errorString());
     if (written != length) {
         // A write cut short (a full disk, a file size limit) put only the first bytes in place:
         // put the old ones back so that the ROM is not left half changed.
@@ -88,8 +101,21 @@ void writePatch(const QString& path, const RomPatch& patch) {
                 ? QStringLiteral("no bytes could be written")
                 : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
         file.writeAt(first, original.constData(), written);
-        refuse(path, reason);
+        refuse(path, access, reason);
     }
     if (!file.sync())
-        refuse(path, file.errorString());
+        refuse(path, access, file.errorString());
+}
+
+QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
+    constexpr auto access = NativeFile::Access::Read;
+    NativeFile file;
+    openSupportedRom(file, path, access);
+    QByteArray span(length, '\0');
+    const auto read = file.readAt(first, span.data(), length);
+    if (read < 0)
+        refuse(path, access, file.errorString());
+    if (read != length)
+        refuse(path, access, tooShort());
+    return span;
 }

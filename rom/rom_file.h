@@ -2,6 +2,7 @@
 
 #include "rom_types.h"
 
+#include <QByteArray>
 #include <QString>
 
 // What the signature check says of a chosen file.
@@ -28,3 +29,9 @@ CheckResult checkRomFile(const QString& path);
 // is never created, lengthened or shortened. Throws RomError, with the file as it was, when
 // the file cannot be opened, checked or written.
 void writePatch(const QString& path, const RomPatch& patch);
+
+// The length bytes from offset first of the ROM at path. Opens the file read-only, checks
+// through that open file that it is a supported ROM long enough for every edit, reads the span
+// with one positioned read and never writes. Throws RomError, with the same reasons as
+// writePatch, when the file cannot be opened, checked or read.
+QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length);
