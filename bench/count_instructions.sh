@@ -18,7 +18,7 @@ instructions() { # KIND N -> total instructions
     awk '/^(summary|totals):/ { print $2; exit }' "$work/out"
 }
 
-for kind in colour floor-colour name floor-name check floor-check; do
+for kind in colour floor-colour name floor-name check floor-check readout floor-readout; do
     none=$(instructions "$kind" 0)
     some=$(instructions "$kind" "$n")
     printf '%-14s %8d instructions each\n' "$kind" $(((some - none) / n))

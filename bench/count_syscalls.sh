@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Counts the system calls of one edit: runs the benchmark program's --repeat mode under
-# `strace -f -c` with no edit and with N edits, and prints the difference per edit. Fails
-# unless every edit opens the ROM exactly once.
+# Counts the system calls of one edit, one signature check and one readout: runs the benchmark
+# program's --repeat mode under `strace -f -c` with none and with N of them, and prints the
+# difference per call. Fails unless each opens the ROM exactly once.
 #   bash bench/count_syscalls.sh [BUILD_DIR] [N]        (default: build 20)
 set -euo pipefail
 export LC_ALL=C
@@ -18,7 +18,7 @@ count() { # KIND N -> "name calls" lines
 }
 
 status=0
-for kind in colour name check; do
+for kind in colour name check readout; do
     count "$kind" 0 >"$work/none"
     count "$kind" "$n" >"$work/some"
     echo "system calls per $kind (strace -c, $n runs less none, divided by $n):"

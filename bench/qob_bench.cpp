@@ -37,6 +37,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The readout's reference reads the one region that holds both end zones' bytes, from the left
+// colour byte to the last byte any edit writes.
+constexpr RomOffset kReadoutFirst = 0x2C41E;
+
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
         .count();
@@ -322,8 +326,6 @@ void benchCheck(const Options& options, const QString& where) {
     printRow(QStringLiteral("checkRom / open+pread(1)+close, %1").arg(fs), perCall, "us", 1e3, 1.2);
 
 #ifdef QOB_BENCH_READOUT
-    // The readout reads the one region that holds both end zones' bytes.
-    constexpr RomOffset kFirst = 0x2C41E;
     const Pairs readout = interleave(
         count,
         [&](int) {
@@ -332,7 +334,7 @@ void benchCheck(const Options& options, const QString& where) {
         },
         [&](int) {
             for (int k = 0; k < kBatch; ++k)
-                plain.read(kFirst, kEditableRomSize - kFirst);
+                plain.read(kReadoutFirst, kEditableRomSize - kReadoutFirst);
         });
     Pairs readoutPerCall = readout;
     for (double& t : readoutPerCall.subject)
@@ -444,7 +446,8 @@ void benchStartup(const Options& options, const QString& where) {
 }
 
 // --repeat KIND N FILE: writes a fresh ROM to FILE and does N edits of one kind (colour, name),
-// N signature checks (check), or N of their references (floor-colour, floor-name, floor-check),
+// N signature checks (check), N readouts (readout), or N of their references (floor-colour,
+// floor-name, floor-check, floor-readout),
 // and nothing else; bench/count_syscalls.sh and bench/count_instructions.sh count N of them
 // against none.
 int repeat(int argc, char** argv) {
@@ -469,12 +472,18 @@ int repeat(int argc, char** argv) {
             plain.edit(nameSpans[i % 2].offset, nameSpans[i % 2].length);
         else if (kind == "floor-check")
             plain.read(SignatureOffset, 1);
+        else if (kind == "floor-readout")
+            plain.read(kReadoutFirst, kEditableRomSize - kReadoutFirst);
         else if (kind == "colour")
             editor.setEndzoneColour(side, kEndzoneColours[i % 12]);
         else if (kind == "name")
             editor.setEndzoneName(side, QStringLiteral("cardinals"));
         else if (kind == "check")
             RomEditor::checkRom(path);
+#ifdef QOB_BENCH_READOUT
+        else if (kind == "readout")
+            readEndzones(path);
+#endif
         else
             return 2;
     }
