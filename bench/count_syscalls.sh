@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Counts the system calls of one edit, one signature check and one readout: runs the benchmark
+# program's --repeat mode under `strace -f -c` with none and with N of them, and prints the
+# difference per call. Fails unless each opens the ROM exactly once.
+#   bash bench/count_syscalls.sh [BUILD_DIR] [N]        (default: build 20)
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+build=${1:-build}
+n=${2:-20}
+bench="$build/bench/qob_bench"
+work=$(mktemp -d "${TMPDIR:-/tmp}/qob-syscalls.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+count() { # KIND N -> "name calls" lines
+    strace -f -c -U name,calls -o "$work/summary" "$bench" --repeat "$1" "$2" "$work/rom.nes"
+    awk 'NR > 2 && $1 !~ /^-/ && $1 != "total" { print $1, $2 }' "$work/summary" | sort
+}
+
+status=0
+for kind in colour name check readout; do
+    count "$kind" 0 >"$work/none"
+    count "$kind" "$n" >"$work/some"
+    echo "system calls per $kind (strace -c, $n runs less none, divided by $n):"
+    join -a 2 -e 0 -o 0,1.2,2.2 "$work/none" "$work/some" |
+        awk -v n="$n" '{ d = ($3 - $2) / n; if (d != 0) printf "  %-14s %6.2f\n", $1, d }' |
+        tee "$work/per"
+    opens=$(awk '$1 == "openat" || $1 == "open" { s += $2 } END { print s + 0 }' "$work/per")
+    if [ "$opens" != "1.00" ] && [ "$opens" != "1" ]; then
+        echo "  FAULT: $opens opens per $kind, not one"
+        status=1
+    fi
+done
+exit $status
