@@ -30,6 +30,14 @@ QColor systemColour(SystemColour colour) {
         return QColor(0xF4, 0xF7, 0xFC);
     case SystemColour::AppWorkspace:
         return QColor(0xAB, 0xAB, 0xAB);
+    case SystemColour::ButtonShadow:
+        return QColor(0xA0, 0xA0, 0xA0);
+    case SystemColour::ButtonHighlight:
+        return QColor(0xFF, 0xFF, 0xFF);
+    case SystemColour::DarkShadow:
+        return QColor(0x69, 0x69, 0x69);
+    case SystemColour::ButtonLight:
+        return QColor(0xE3, 0xE3, 0xE3);
     case SystemColour::InfoBackground:
         return QColor(0xFF, 0xFF, 0xE1);
     }
@@ -37,14 +45,16 @@ QColor systemColour(SystemColour colour) {
 #endif
 }
 
+QString narrowFamily() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Arial Narrow");
+#else
+    return QStringLiteral("Liberation Sans Narrow");
+#endif
+}
+
 QFont labelFont() {
-    static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
-                                  QStringLiteral("Liberation Sans Narrow"));
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(QStringLiteral("Arial Narrow"));
+    QFont font(narrowFamily());
     font.setPointSizeF(8.25);
     font.setBold(true);
     return font;

@@ -13,6 +13,10 @@ enum class SystemColour {
     ActiveBorder = 10,
     InactiveBorder = 11,
     AppWorkspace = 12,
+    ButtonShadow = 16,
+    ButtonHighlight = 20,
+    DarkShadow = 21,
+    ButtonLight = 22,
     InfoBackground = 24,
 };
 
@@ -23,8 +27,11 @@ void loadPictures();
 // The system's own colour on Windows; elsewhere Windows' default for it.
 QColor systemColour(SystemColour colour);
 
-// "Arial Narrow" 8.25 pt bold. Where Arial Narrow is missing, the metric-compatible
-// "Liberation Sans Narrow" stands in for it.
+// "Arial Narrow" on Windows; elsewhere, where it is seldom installed, its metric-compatible
+// twin "Liberation Sans Narrow", asked for straight away.
+QString narrowFamily();
+
+// The narrow family, 8.25 pt bold.
 QFont labelFont();
 
 } // namespace appearance

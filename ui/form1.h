@@ -3,6 +3,7 @@
 #include "rom_editor.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -37,13 +38,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createColourButtons();
+    void fitNameFields();
     void loadRom();
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showAbout();
+    void showHelp();
+    void hideHelp();
+    bool helpCoversControls(const QWidget* widget) const;
+    void keepFocusOnHelp(QWidget* old, QWidget* now);
     void setEditingControlsVisible(bool visible);
     template <typename Edit> void runEdit(Edit edit);
 
@@ -53,4 +60,5 @@ private:
     QList<QLabel*> m_label4;
     QList<FaceButton*> m_colourButtons;
     bool m_centred = false;
+    QPointer<QWidget> m_focusBeforeHelp;
 };
