@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The road of one event, on a real (virtual) screen: start QOB, press a key on the title,
 # type a ROM's path into the open-file dialog, type a name, click SAVE, close the message,
-# and check the ROM's bytes.
+# type behind the help panel, and check the ROM's bytes.
 #   end_to_end.sh QOB_BINARY MAKE_SYNTHETIC_ROM_BINARY
 set -euo pipefail
 qob=$1
@@ -58,6 +58,23 @@ xdotool mousemove --window "$main" $((8 + 41)) $((menu_bar + 52 + 13)) click 1
 window --name "^QOB$" >/dev/null
 xdotool key Return
 sleep 0.3
+kill -0 "$qob_pid" 2>/dev/null || fail "QOB ended"
+
+# With the help panel up, keys reach nothing it covers: typing, Tab then Space (which would
+# press the SAVE button under it), Shift+Tab then Enter leave the file and the fields alone.
+cp "$work/Super Bowl.nes" "$work/saved.nes"
+# With no window manager on this screen nobody gives the focus back to the main window when
+# the message closes; a desktop does.
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+h
+sleep 0.3
+xdotool type --delay 10 "zzz"
+xdotool key Tab space shift+Tab Return
+sleep 0.5
+if xdotool search --onlyvisible --name "^QOB$" >/dev/null 2>&1; then
+    fail "a message box opened behind the help panel"
+fi
+cmp -s "$work/saved.nes" "$work/Super Bowl.nes" || fail "keys behind the help panel changed the file"
 kill -0 "$qob_pid" 2>/dev/null || fail "QOB ended"
 
 # BEARS in the left end zone: B, the third of nine positions, fills cell groups 13 and 14.
