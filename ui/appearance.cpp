@@ -1,5 +1,8 @@
 #include "appearance.h"
 
+#include <QImage>
+#include <QResource>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -14,6 +17,20 @@ namespace appearance {
 void loadPictures() {
     static const bool loaded = (initPictureResources(), true);
     Q_UNUSED(loaded);
+}
+
+QPixmap titlePicture() {
+    loadPictures();
+    constexpr QSize size(393, 245);
+    const QResource pixels(QStringLiteral(":/qob/title.rgb32"));
+    // Stored uncompressed, so the image reads the program's own memory; a wrong length would
+    // mean a broken build.
+    Q_ASSERT(pixels.compressionAlgorithm() == QResource::NoCompression);
+    if (pixels.size() != qint64(size.width()) * size.height() * 4)
+        return QPixmap();
+    const QImage image(pixels.data(), size.width(), size.height(), size.width() * 4,
+                       QImage::Format_RGB32);
+    return QPixmap::fromImage(image);
 }
 
 QColor systemColour(SystemColour colour) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 // How QOB's windows look: Windows system colours, the label font, button faces.
@@ -23,6 +24,9 @@ enum class SystemColour {
 // Registers the pictures compiled into this library (icon, SAVE, title); call it before
 // the first one is loaded.
 void loadPictures();
+
+// The title picture, 393 x 245, from the pixels stored in the program (no decoding).
+QPixmap titlePicture();
 
 // The system's own colour on Windows; elsewhere Windows' default for it.
 QColor systemColour(SystemColour colour);

@@ -26,8 +26,7 @@ frmSplash::frmSplash(Dialogs& dialogs, QWidget* parent)
     // One pixel wider and taller than the window, so that it fills it to the edges.
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(0, 0, twips(5895), twips(3675));
-    appearance::loadPictures();
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/qob/title.png")));
+    m_picture->setPixmap(appearance::titlePicture());
     m_picture->installEventFilter(this);
 
     // The fixed dialog border, laid over the picture's edges so that the window keeps its size.

@@ -6,6 +6,7 @@
 #include "synthetic_rom.h"
 
 #include <QLabel>
+#include <QResource>
 #include <QScreen>
 #include <QtTest>
 
@@ -64,6 +65,10 @@ void TestSplash::look() {
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), QRect(0, 0, 393, 245));
     QCOMPARE(picture->pixmap().size(), QSize(393, 245));
+    // The picture drawn for the program, pixel for pixel, from pixels kept ready to show.
+    QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             QImage(QOB_TITLE_PNG).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(QResource(":/qob/title.rgb32").compressionAlgorithm(), QResource::NoCompression);
     QCOMPARE(title.splash.childAt(391, 243), picture);
     QVERIFY(!title.handedOver());
 }
