@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <cmath>
+
 namespace {
 
 // A name holds at most this many characters; the field's maximum length says the same.
@@ -19,14 +21,13 @@ constexpr qreal kSmallestPointSize = 6.0;
 // QLineEdit keeps this many pixels free inside its contents on the left and on the right.
 constexpr int kLineEditMargin = 2;
 
-bool fits(const QFont& font, int width) {
+// The width a full name of the widest drawable capital takes in the field: the text, the one
+// pixel the field adds to it and the cursor, and whatever the glyphs overhang their advance.
+qreal usedWidth(const QFont& font) {
     const QFontMetricsF metrics(font);
     const QString name(kNameLength, widestDrawableCapital(font));
-    // The text, the one pixel the field adds to it and the cursor, and whatever the glyphs
-    // overhang their advance.
-    const qreal used = metrics.horizontalAdvance(name) + 2 + qMax(0.0, -metrics.minLeftBearing()) +
-                       qMax(0.0, -metrics.minRightBearing());
-    return used <= width;
+    return metrics.horizontalAdvance(name) + 2 + qMax(0.0, -metrics.minLeftBearing()) +
+           qMax(0.0, -metrics.minRightBearing());
 }
 
 } // namespace
@@ -73,8 +74,14 @@ QFont nameFieldFont(const QLineEdit& field) {
     font.setFamily(appearance::narrowFamily());
     const int width = nameFieldTextWidth(field);
     qreal size = font.pointSizeF();
+    // Widths grow in step with the size, so one measure tells the size that fits, to a quarter
+    // point; each size measured costs a font load at start, so the loop seldom runs.
+    const qreal used = usedWidth(font);
+    if (used <= width)
+        return font;
+    size = qMax(kSmallestPointSize, std::floor(size * width / used * 4) / 4);
     font.setPointSizeF(size);
-    while (!fits(font, width) && size > kSmallestPointSize) {
+    while (usedWidth(font) > width && size > kSmallestPointSize) {
         size -= 0.25;
         font.setPointSizeF(size);
     }
