@@ -1,5 +1,8 @@
 #include "appearance.h"
 
+#include <QImage>
+#include <QResource>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -16,6 +19,24 @@ void loadPictures() {
     Q_UNUSED(loaded);
 }
 
+QPixmap titlePicture(qreal devicePixelRatio) {
+    loadPictures();
+    const int scale = devicePixelRatio > 1 ? 2 : 1;
+    const QSize size = QSize(393, 245) * scale;
+    const QResource pixels(scale == 2 ? QStringLiteral(":/qob/title@2x.rgb32")
+                                      : QStringLiteral(":/qob/title.rgb32"));
+    // Stored uncompressed, so the image reads the program's own memory; a wrong length would
+    // mean a broken build.
+    Q_ASSERT(pixels.compressionAlgorithm() == QResource::NoCompression);
+    if (pixels.size() != qint64(size.width()) * size.height() * 4)
+        return QPixmap();
+    const QImage image(pixels.data(), size.width(), size.height(), size.width() * 4,
+                       QImage::Format_RGB32);
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
 QColor systemColour(SystemColour colour) {
 #ifdef Q_OS_WIN
     const DWORD rgb = ::GetSysColor(static_cast<int>(colour));
@@ -30,6 +51,14 @@ QColor systemColour(SystemColour colour) {
         return QColor(0xF4, 0xF7, 0xFC);
     case SystemColour::AppWorkspace:
         return QColor(0xAB, 0xAB, 0xAB);
+    case SystemColour::ButtonShadow:
+        return QColor(0xA0, 0xA0, 0xA0);
+    case SystemColour::ButtonHighlight:
+        return QColor(0xFF, 0xFF, 0xFF);
+    case SystemColour::DarkShadow:
+        return QColor(0x69, 0x69, 0x69);
+    case SystemColour::ButtonLight:
+        return QColor(0xE3, 0xE3, 0xE3);
     case SystemColour::InfoBackground:
         return QColor(0xFF, 0xFF, 0xE1);
     }
@@ -37,14 +66,16 @@ QColor systemColour(SystemColour colour) {
 #endif
 }
 
+QString narrowFamily() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Arial Narrow");
+#else
+    return QStringLiteral("Liberation Sans Narrow");
+#endif
+}
+
 QFont labelFont() {
-    static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
-                                  QStringLiteral("Liberation Sans Narrow"));
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(QStringLiteral("Arial Narrow"));
+    QFont font(narrowFamily());
     font.setPointSizeF(8.25);
     font.setBold(true);
     return font;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 // How QOB's windows look: Windows system colours, the label font, button faces.
@@ -13,6 +14,10 @@ enum class SystemColour {
     ActiveBorder = 10,
     InactiveBorder = 11,
     AppWorkspace = 12,
+    ButtonShadow = 16,
+    ButtonHighlight = 20,
+    DarkShadow = 21,
+    ButtonLight = 22,
     InfoBackground = 24,
 };
 
@@ -20,11 +25,18 @@ enum class SystemColour {
 // the first one is loaded.
 void loadPictures();
 
+// The title picture, 393 x 245 points, from the pixels stored in the program (no decoding): the
+// 786 x 490 one on a screen with more than one pixel to the point.
+QPixmap titlePicture(qreal devicePixelRatio);
+
 // The system's own colour on Windows; elsewhere Windows' default for it.
 QColor systemColour(SystemColour colour);
 
-// "Arial Narrow" 8.25 pt bold. Where Arial Narrow is missing, the metric-compatible
-// "Liberation Sans Narrow" stands in for it.
+// "Arial Narrow" on Windows; elsewhere, where it is seldom installed, its metric-compatible
+// twin "Liberation Sans Narrow", asked for straight away.
+QString narrowFamily();
+
+// The narrow family, 8.25 pt bold.
 QFont labelFont();
 
 } // namespace appearance

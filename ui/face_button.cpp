@@ -7,9 +7,10 @@ namespace {
 
 const QColor kBorder(0x5a, 0x5a, 0x5a);
 
+// Enter on the main keys or the keypad, alone: Ctrl+Enter and the like are left to others.
 bool isEnter(const QKeyEvent* event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-           !event->isAutoRepeat();
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -64,8 +65,9 @@ void FaceButton::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     if (hasFocus()) {
-        QPen pen(mark);
-        pen.setStyle(Qt::DotLine);
+        // Every other pixel, as the system's own focus rectangle, but in the mark's colour.
+        QPen pen(mark, 1);
+        pen.setDashPattern({1.0, 1.0});
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(frame.adjusted(2, 2, -3, -3));
@@ -73,10 +75,14 @@ void FaceButton::paintEvent(QPaintEvent*) {
 }
 
 void FaceButton::keyPressEvent(QKeyEvent* event) {
-    // Enter and the keypad's Enter press a focused button as Space does.
+    // Enter and the keypad's Enter press a focused button as Space does: down on the press,
+    // clicked on the release. A held key repeats nothing, as with Space.
     if (isEnter(event)) {
-        setDown(true);
         event->accept();
+        if (!event->isAutoRepeat() && !isDown()) {
+            m_enterDown = true;
+            setDown(true);
+        }
         return;
     }
     QPushButton::keyPressEvent(event);
@@ -85,11 +91,23 @@ void FaceButton::keyPressEvent(QKeyEvent* event) {
 void FaceButton::keyReleaseEvent(QKeyEvent* event) {
     if (isEnter(event)) {
         event->accept();
-        if (isDown()) {
-            setDown(false);
-            click();
+        if (!event->isAutoRepeat() && m_enterDown) {
+            m_enterDown = false;
+            if (isDown()) {
+                setDown(false);
+                click();
+            }
         }
         return;
     }
     QPushButton::keyReleaseEvent(event);
+}
+
+void FaceButton::focusOutEvent(QFocusEvent* event) {
+    // Like Space, Enter held while the focus leaves presses nothing.
+    if (m_enterDown) {
+        m_enterDown = false;
+        setDown(false);
+    }
+    QPushButton::focusOutEvent(event);
 }

@@ -28,8 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor m_face;
     bool m_current = false;
+    bool m_enterDown = false; // pressed by Enter, to be clicked by its release
 };

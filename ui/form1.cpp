@@ -4,15 +4,18 @@
 #include "dialogs.h"
 #include "face_button.h"
 #include "help_text.h"
+#include "name_field_font.h"
 #include "rom_error.h"
 #include "ui_form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QUrl>
 
@@ -113,12 +116,14 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
         field->setPalette(tooltip);
     }
 
+    fitNameFields();
+
     const QColor saveFace = appearance::systemColour(appearance::SystemColour::InactiveBorder);
     m_ui->Command10->setFace(saveFace);
     m_ui->Command26->setFace(saveFace);
     createColourButtons();
 
-    m_ui->Text3->setPlainText(helpText());
+    // The help text is laid out when the panel first opens, not while nobody reads it.
     m_ui->Text3->viewport()->installEventFilter(this);
     m_ui->Text3->hide();
     m_ui->Text3->raise();
@@ -132,9 +137,10 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     setAcceptDrops(true);
 
     connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
-    connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QCoreApplication::quit,
+    connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QApplication::quit,
             Qt::QueuedConnection);
-    connect(m_ui->mnuHelpQOB, &QAction::triggered, m_ui->Text3, &QWidget::show);
+    connect(m_ui->mnuHelpQOB, &QAction::triggered, this, &Form1::showHelp);
+    connect(qApp, &QApplication::focusChanged, this, &Form1::keepFocusOnHelp);
     connect(m_ui->mnuQOB, &QAction::triggered, this, &Form1::showAbout);
     connect(m_ui->Command10, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Left); });
     connect(m_ui->Command26, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Right); });
@@ -145,6 +151,14 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
 }
 
 Form1::~Form1() = default;
+
+void Form1::fitNameFields() {
+    // The fields keep their size; their font is chosen so that a full name of the widest
+    // letters shows without scrolling. Both fields are alike, so one measure serves both.
+    const QFont font = nameFieldFont(*m_ui->Text1);
+    m_ui->Text1->setFont(font);
+    m_ui->Text2->setFont(font);
+}
 
 void Form1::createColourButtons() {
     for (std::size_t i = 0; i < std::size(kColourButtons); ++i) {
@@ -304,6 +318,52 @@ void Form1::showAbout() {
     m_dialogs.showMessage(this, QStringLiteral("QOB (Quorvel) by Vantor"));
 }
 
+void Form1::showHelp() {
+    QPlainTextEdit* help = m_ui->Text3;
+    if (help->isVisible())
+        return;
+    if (help->document()->isEmpty())
+        help->setPlainText(helpText());
+    // The panel covers every other control, so it takes the keyboard while it is up; the
+    // control that had it gets it back when the panel closes.
+    m_focusBeforeHelp = focusWidget();
+    help->show();
+    help->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::hideHelp() {
+    m_ui->Text3->hide();
+    QWidget* previous = m_focusBeforeHelp;
+    m_focusBeforeHelp = nullptr;
+    if (previous && previous != m_ui->Text3 && previous->isVisible() && previous->isEnabled())
+        previous->setFocus(Qt::OtherFocusReason);
+    else if (m_ui->Text3->hasFocus())
+        m_ui->Text3->clearFocus(); // nothing else is in view to take it
+}
+
+bool Form1::helpCoversControls(const QWidget* widget) const {
+    // What the panel hides: the window's controls but the panel itself and the menu bar.
+    return m_ui->Text3->isVisible() && widget && widget->window() == this &&
+           widget != m_ui->Text3 && !m_ui->Text3->isAncestorOf(widget) &&
+           !menuBar()->isAncestorOf(widget) && widget != menuBar();
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    // Tab and Shift+Tab stay on the panel while it covers the window: no key may reach a
+    // control the user cannot see.
+    if (m_ui->Text3->isVisible()) {
+        m_ui->Text3->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void Form1::keepFocusOnHelp(QWidget*, QWidget* now) {
+    // Whatever else moves the focus under the panel (a click cannot), it goes back to the panel.
+    if (helpCoversControls(now))
+        m_ui->Text3->setFocus(Qt::OtherFocusReason);
+}
+
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_centred)
@@ -318,12 +378,12 @@ void Form1::showEvent(QShowEvent* event) {
 
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
-    QCoreApplication::quit();
+    QApplication::quit();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->Text3->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        m_ui->Text3->hide();
+        hideHelp();
         return true;
     }
     if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))

@@ -3,6 +3,7 @@
 #include "rom_editor.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -42,9 +43,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createColourButtons();
+    void fitNameFields();
     void loadRom();
     void openRom(const QString& path);
     void useRom(const QString& path);
@@ -55,6 +58,10 @@ private:
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showAbout();
+    void showHelp();
+    void hideHelp();
+    bool helpCoversControls(const QWidget* widget) const;
+    void keepFocusOnHelp(QWidget* old, QWidget* now);
     void setEditingControlsVisible(bool visible);
     template <typename Edit> void runEdit(Edit edit);
 
@@ -64,4 +71,5 @@ private:
     QList<QLabel*> m_label4;
     QList<FaceButton*> m_colourButtons;
     bool m_centred = false;
+    QPointer<QWidget> m_focusBeforeHelp;
 };

@@ -2,8 +2,8 @@
 
 #include "appearance.h"
 #include "form1.h"
+#include "raised_frame.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -26,11 +26,12 @@ frmSplash::frmSplash(Dialogs& dialogs, std::optional<QString> romPath, QWidget* 
     // One pixel wider and taller than the window, so that it fills it to the edges.
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(0, 0, twips(5895), twips(3675));
-    appearance::loadPictures();
-    // Through QIcon, which picks title@2x.png on a screen with two pixels to the point.
-    m_picture->setPixmap(
-        QIcon(QStringLiteral(":/qob/title.png")).pixmap(QSize(393, 245), devicePixelRatio()));
+    m_picture->setPixmap(appearance::titlePicture(devicePixelRatio()));
     m_picture->installEventFilter(this);
+
+    // The fixed dialog border, laid over the picture's edges so that the window keeps its size.
+    m_frame = new RaisedFrame(this);
+    m_frame->setGeometry(rect());
 }
 
 frmSplash::~frmSplash() = default;
@@ -46,20 +47,42 @@ void frmSplash::showEvent(QShowEvent* event) {
     setFocus();
 }
 
+bool frmSplash::producesCharacter(const QKeyEvent* event) {
+    // Keys that type nothing (arrows, function keys, Shift alone) leave the title up, and so
+    // do Tab and Delete, which move or erase rather than type, and Alt with a key, which is
+    // an access key. Ctrl with a letter types a control character and counts as typing.
+    if (event->text().isEmpty() || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void frmSplash::keyPressEvent(QKeyEvent* event) {
-    // Keys that type nothing (arrows, function keys, Shift alone) leave the title up.
-    if (event->text().isEmpty()) {
+    if (!producesCharacter(event)) {
         QWidget::keyPressEvent(event);
         return;
     }
     handOver();
 }
 
+bool frmSplash::focusNextPrevChild(bool) {
+    // Tab is an ordinary key here: the title window has nothing to move the focus to.
+    return false;
+}
+
 bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            m_picture->rect().contains(mouse->position().toPoint())) {
+        // A click on the border does nothing: only the picture inside it hands over.
+        const QPoint at = m_picture->mapTo(this, mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && m_frame->geometry().contains(at) &&
+            m_frame->inside().contains(m_frame->mapFrom(this, at))) {
             handOver();
             return true;
         }

@@ -8,6 +8,7 @@
 class Dialogs;
 class Form1;
 class QLabel;
+class RaisedFrame;
 
 // The title window shown at start. A key that types a character, or a click on the picture,
 // opens the main window (which asks for the ROM while the title is still up) and then hides
@@ -27,12 +28,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void handOver();
+    static bool producesCharacter(const QKeyEvent* event);
 
     Dialogs& m_dialogs;
     std::optional<QString> m_romPath;
     QLabel* m_picture;
+    RaisedFrame* m_frame = nullptr;
     std::unique_ptr<Form1> m_form;
 };

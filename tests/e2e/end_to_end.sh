@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The road of one event, on a real (virtual) screen: start QOB, press a key on the title,
 # type a ROM's path into the open-file dialog, type a name, click SAVE, close the message,
-# and check the ROM's bytes and that the emptied name field shows the new name in grey.
+# type behind the help panel, and check the ROM's bytes and that the emptied name field shows
+# the new name in grey.
 #   end_to_end.sh QOB_BINARY MAKE_SYNTHETIC_ROM_BINARY
 set -euo pipefail
 qob=$1
@@ -81,6 +82,26 @@ window --name "^QOB$" >/dev/null
 xdotool key Return
 sleep 0.3
 kill -0 "$qob_pid" 2>/dev/null || fail "QOB ended"
+
+# With the help panel up, keys reach nothing it covers: typing, Tab then Space (which would
+# press the SAVE button under it), Shift+Tab then Enter leave the file and the fields alone.
+cp "$work/Super Bowl.nes" "$work/saved.nes"
+# With no window manager on this screen nobody gives the focus back to the main window when
+# the message closes; a desktop does.
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+h
+sleep 0.3
+xdotool type --delay 10 "zzz"
+xdotool key Tab space shift+Tab Return
+sleep 0.5
+if xdotool search --onlyvisible --name "^QOB$" >/dev/null 2>&1; then
+    fail "a message box opened behind the help panel"
+fi
+cmp -s "$work/saved.nes" "$work/Super Bowl.nes" || fail "keys behind the help panel changed the file"
+kill -0 "$qob_pid" 2>/dev/null || fail "QOB ended"
+# A double click inside the panel closes it again.
+xdotool mousemove --window "$main" 100 $((menu_bar + 120)) click --repeat 2 --delay 80 1
+sleep 0.3
 
 # BEARS in the left end zone: B, the third of nine positions, fills cell groups 13 and 14.
 bytes() { od -An -tx1 -j "$1" -N "$2" "$work/Super Bowl.nes" | tr -d ' \n'; }

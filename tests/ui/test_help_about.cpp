@@ -69,6 +69,7 @@ private slots:
 void TestHelpAbout::helpText() {
     QCOMPARE(::helpText(), kHelpLines.join("\r\n") + "\r\n");
     MainWindowFixture window;
+    window.action("mnuHelpQOB")->trigger();
     QCOMPARE(helpPanel(window)->toPlainText().split('\n'), kHelpLines + QStringList{""});
 }
 

@@ -133,7 +133,12 @@ void TestMainWindowLook::labels() {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QVERIFY(!label->autoFillBackground());
+#ifdef Q_OS_WIN
     QCOMPARE(label->font().family(), QString("Arial Narrow"));
+#else
+    // Arial Narrow is seldom installed here: its metric twin is asked for at once.
+    QCOMPARE(label->font().family(), QString("Liberation Sans Narrow"));
+#endif
     QCOMPARE(label->font().pointSizeF(), 8.25);
     QVERIFY(label->font().bold());
     // Where Arial Narrow is missing, its metric twin draws the words.
@@ -184,7 +189,9 @@ void TestMainWindowLook::fieldsAndSaveButtons() {
         auto* field = window.form.findChild<QLineEdit*>(name);
         QCOMPARE(field->maxLength(), 9);
         QVERIFY(field->text().isEmpty());
-        QCOMPARE(middleColour(field), QColor(0xFF, 0xFF, 0xE1));
+        // Near the right end, clear of the grey placeholder that shows the end zone's name.
+        const QImage image = field->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), QColor(0xFF, 0xFF, 0xE1));
     }
     for (const char* name : {"Command10", "Command26"}) {
         auto* save = window.form.findChild<QPushButton*>(name);

@@ -6,6 +6,7 @@
 #include "synthetic_rom.h"
 
 #include <QLabel>
+#include <QResource>
 #include <QScreen>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private slots:
     void look();
     void keys_data();
     void keys();
+    void border();
     void clickOnPicture();
     void handsOverOnce();
 };
@@ -63,6 +65,10 @@ void TestSplash::look() {
     QVERIFY(picture);
     QCOMPARE(picture->geometry(), QRect(0, 0, 393, 245));
     QCOMPARE(picture->pixmap().size(), QSize(393, 245));
+    // The picture drawn for the program, pixel for pixel, from pixels kept ready to show.
+    QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             QImage(QOB_TITLE_PNG).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(QResource(":/qob/title.rgb32").compressionAlgorithm(), QResource::NoCompression);
     QCOMPARE(title.splash.childAt(391, 243), picture);
     QVERIFY(!title.handedOver());
 }
@@ -87,6 +93,18 @@ void TestSplash::keys_data() {
     QTest::newRow("Shift alone") << Qt::Key_Shift << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                  << false;
     QTest::newRow("Page Down") << Qt::Key_PageDown << none << false;
+    // Keys that move or erase, and access keys, type no character.
+    QTest::newRow("Delete") << Qt::Key_Delete << none << false;
+    QTest::newRow("Tab") << Qt::Key_Tab << none << false;
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << false;
+    QTest::newRow("Alt+letter") << Qt::Key_F << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("Alt+digit") << Qt::Key_4 << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    // Ctrl with a letter types a control character.
+    QTest::newRow("Ctrl+letter") << Qt::Key_Q << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
+    QTest::newRow("keypad digit") << Qt::Key_5 << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
 }
 
 void TestSplash::keys() {
@@ -105,6 +123,48 @@ void TestSplash::keys() {
     } else {
         QVERIFY(title.splash.isVisible());
     }
+}
+
+void TestSplash::border() {
+    Title title;
+    const QImage shown = title.splash.grab().toImage();
+    QCOMPARE(shown.size(), QSize(392, 244));
+    // Two lines of shades, lit from the top left: light and white above and left, dark grey
+    // and grey below and right.
+    const QColor light(0xE3, 0xE3, 0xE3), white(0xFF, 0xFF, 0xFF), deep(0x69, 0x69, 0x69),
+        shade(0xA0, 0xA0, 0xA0);
+    for (int x = 0; x < 391; ++x) {
+        QCOMPARE(shown.pixelColor(x, 0), light);
+        QCOMPARE(shown.pixelColor(x, 243), deep);
+    }
+    for (int y = 0; y < 243; ++y) {
+        QCOMPARE(shown.pixelColor(0, y), light);
+        QCOMPARE(shown.pixelColor(391, y), deep);
+    }
+    for (int x = 1; x < 390; ++x) {
+        QCOMPARE(shown.pixelColor(x, 1), white);
+        QCOMPARE(shown.pixelColor(x, 242), shade);
+    }
+    for (int y = 1; y < 242; ++y) {
+        QCOMPARE(shown.pixelColor(1, y), white);
+        QCOMPARE(shown.pixelColor(390, y), shade);
+    }
+    // Inside the border, the picture as it is.
+    auto* picture = title.splash.findChild<QLabel*>("Picture1");
+    const QImage original = picture->pixmap().toImage().convertToFormat(shown.format());
+    QCOMPARE(shown.copy(2, 2, 388, 240), original.copy(2, 2, 388, 240));
+
+    // A click on the border does nothing; one just inside it hands over.
+    // (QTest takes the point 0,0 for the middle of the widget.)
+    for (const QPoint at : {QPoint(0, 1), QPoint(1, 0), QPoint(1, 120), QPoint(200, 1),
+                            QPoint(390, 120), QPoint(391, 243), QPoint(200, 242)}) {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+        QTest::mouseClick(&title.splash, Qt::LeftButton, {}, at);
+        QVERIFY2(title.splash.isVisible() && !title.splash.mainWindow(),
+                 qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+    }
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(title.handedOver());
 }
 
 void TestSplash::clickOnPicture() {

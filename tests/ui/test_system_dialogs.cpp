@@ -1,11 +1,16 @@
 // The real dialogs the user meets: the open-file dialog and the program's message box.
+#include "form1.h"
 #include "synthetic_rom.h"
 #include "system_dialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,6 +30,17 @@ template <typename Dialog> void whenUp(std::function<void(Dialog*)> look) {
     timer->start();
 }
 
+class ButtonsWithIcons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 class TestSystemDialogs : public QObject {
@@ -32,17 +48,24 @@ class TestSystemDialogs : public QObject {
 
 private slots:
     void messageBox();
+    void startUpMessageCentred();
+    void laterMessagesOverTheWindow();
     void openFileDialog();
     void openFileDialogCancel();
 };
 
 void TestSystemDialogs::messageBox() {
+    // A style that puts icons on dialog buttons, as some desktops' do.
+    const QString plain = QApplication::style()->name();
+    QApplication::setStyle(new ButtonsWithIcons(plain));
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(plain); });
     SystemDialogs dialogs;
     QString title, text;
     QList<QAbstractButton*> buttons;
     QMessageBox::Icon icon = QMessageBox::Warning;
     QMessageBox::StandardButtons standard;
     bool modal = false;
+    bool buttonHasIcon = true;
     whenUp<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
@@ -50,6 +73,7 @@ void TestSystemDialogs::messageBox() {
         standard = box->standardButtons();
         icon = box->icon();
         modal = box->isModal();
+        buttonHasIcon = !box->button(QMessageBox::Ok)->icon().isNull();
         box->button(QMessageBox::Ok)->click();
     });
 
@@ -62,6 +86,53 @@ void TestSystemDialogs::messageBox() {
     QCOMPARE(standard, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(icon, QMessageBox::NoIcon);
     QVERIFY(modal);
+    // A plain OK button: no tick from the style either.
+    QVERIFY(!buttonHasIcon);
+}
+
+void TestSystemDialogs::startUpMessageCentred() {
+    // The main window asks for the ROM and gives its message before it is first shown.
+    SystemDialogs dialogs;
+    Form1 form(dialogs);
+    QRect box;
+    QRect screen;
+    QString text;
+    whenUp<QFileDialog>([&](QFileDialog* dialog) {
+        whenUp<QMessageBox>([&](QMessageBox* message) {
+            box = message->frameGeometry();
+            screen = message->screen()->availableGeometry();
+            text = message->text();
+            message->button(QMessageBox::Ok)->click();
+        });
+        dialog->reject();
+    });
+
+    form.runStartUp();
+
+    QCOMPARE(text, QString("You must first open a Tecmo Super Bowl rom."));
+    QVERIFY(!form.isVisible());
+    // In the middle of the screen, as a box without an owner on screen is placed (Qt leaves
+    // room for a title bar), not in the corner where the window has not appeared yet.
+    const QPoint offCentre = box.center() - screen.center();
+    QVERIFY2(std::abs(offCentre.x()) <= 12 && std::abs(offCentre.y()) <= 42,
+             qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void TestSystemDialogs::laterMessagesOverTheWindow() {
+    // Once the window is up, its messages sit over it.
+    synthetic::RomOnDisk rom;
+    SystemDialogs dialogs;
+    Form1 form(dialogs);
+    form.show();
+    form.move(20, 30);
+    QRect box;
+    whenUp<QMessageBox>([&](QMessageBox* message) {
+        box = message->frameGeometry();
+        message->button(QMessageBox::Ok)->click();
+    });
+    form.findChild<QAction*>("mnuQOB")->trigger();
+    QVERIFY2(form.frameGeometry().contains(box.center()),
+             qPrintable(QString("%1,%2").arg(box.center().x()).arg(box.center().y())));
 }
 
 void TestSystemDialogs::openFileDialog() {

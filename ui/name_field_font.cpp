@@ -1,0 +1,89 @@
+#include "name_field_font.h"
+
+#include "appearance.h"
+#include "endzone_glyphs.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cmath>
+
+namespace {
+
+// A name holds at most this many characters; the field's maximum length says the same.
+constexpr int kNameLength = 9;
+
+// The smallest size tried; below it nothing is readable anyway.
+constexpr qreal kSmallestPointSize = 6.0;
+
+// QLineEdit keeps this many pixels free inside its contents on the left and on the right.
+constexpr int kLineEditMargin = 2;
+
+// The width a full name of the widest drawable capital takes in the field: the text, the one
+// pixel the field adds to it and the cursor, and whatever the glyphs overhang their advance.
+qreal usedWidth(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const QString name(kNameLength, widestDrawableCapital(font));
+    return metrics.horizontalAdvance(name) + 2 + qMax(0.0, -metrics.minLeftBearing()) +
+           qMax(0.0, -metrics.minRightBearing());
+}
+
+} // namespace
+
+QString drawableCapitals() {
+    const Glyph blank = changeletter(U' ');
+    QString capitals;
+    for (char32_t letter = U'A'; letter <= U'Z'; ++letter)
+        if (changeletter(letter) != blank)
+            capitals += QChar(letter);
+    return capitals;
+}
+
+QChar widestDrawableCapital(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QChar widest;
+    qreal widestAdvance = -1;
+    for (const QChar letter : drawableCapitals()) {
+        const qreal advance = metrics.horizontalAdvance(letter);
+        if (advance > widestAdvance) {
+            widest = letter;
+            widestAdvance = advance;
+        }
+    }
+    return widest;
+}
+
+int nameFieldTextWidth(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field)
+                         : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents =
+        field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    return contents.marginsRemoved(field.textMargins()).width() - 2 * kLineEditMargin;
+}
+
+QFont nameFieldFont(const QLineEdit& field) {
+    QFont font = field.font();
+    font.setFamily(appearance::narrowFamily());
+    const int width = nameFieldTextWidth(field);
+    qreal size = font.pointSizeF();
+    // Widths grow in step with the size, so one measure tells the size that fits, to a quarter
+    // point; each size measured costs a font load at start, so the loop seldom runs.
+    const qreal used = usedWidth(font);
+    if (used <= width)
+        return font;
+    size = qMax(kSmallestPointSize, std::floor(size * width / used * 4) / 4);
+    font.setPointSizeF(size);
+    while (usedWidth(font) > width && size > kSmallestPointSize) {
+        size -= 0.25;
+        font.setPointSizeF(size);
+    }
+    return font;
+}
