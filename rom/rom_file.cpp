@@ -1,21 +1,52 @@
 #include "rom_file.h"
 
+#include "message_text.h"
 #include "native_file.h"
 #include "rom_error.h"
 
-#include <QByteArray>
-#include <QDir>
+#include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+// How long an edit or a check waits for another copy of the program to finish with the file:
+// long enough for any edit (one write and one sync), short enough that the window never seems
+// to hang.
+constexpr std::chrono::milliseconds kLockWait{2000};
+
+// The signature byte and every edit's bytes lie within one 4 KiB page (0x2C000 to 0x2CFFF), so
+// a single read of at most this many bytes fetches both.
+constexpr std::int64_t kReadLimit = 4096;
+
+QString tooShort() {
+    return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
 }
 
+// The system's reason for the last failure of file, with its error number.
+QString systemReason(const NativeFile& file) {
+    if (file.errorNumber() == 0)
+        return QStringLiteral("the system gave no reason");
+    return QStringLiteral("%1 (error %2)").arg(file.errorString()).arg(file.errorNumber());
+}
+
+// The file is as it was: nothing of the edit reached it, or what did was put back.
 [[noreturn]] void refuse(const QString& path, const QString& why) {
-    throw RomError(QStringLiteral("Could not change \"%1\": %2.").arg(shown(path), why));
+    throw RomError(QStringLiteral("Could not change \"%1\": %2.").arg(shownPath(path), why));
+}
+
+// The edit failed and so did putting the old bytes back: the file's state is not known.
+[[noreturn]] void refuseUnsure(const QString& path, const QString& why, const QString& state) {
+    throw RomError(QStringLiteral("Could not finish the change to \"%1\": %2. %3; check it or "
+                                  "restore a copy.")
+                       .arg(shownPath(path), why, state));
+}
+
+// Writes back bytes that an edit had replaced, and waits until they are on the disk.
+bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t length) {
+    return file.writeAt(offset, bytes, length) == length && file.sync();
 }
 
 } // namespace
@@ -24,13 +55,16 @@ CheckResult checkRomFile(const QString& path) {
     if (path.isEmpty())
         return CheckResult::OpenFailed;
     NativeFile file;
-    if (!file.open(path, NativeFile::Access::Read))
+    if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
         return file.notFound() ? CheckResult::NotSupported : CheckResult::OpenFailed;
     NativeFile::Status status;
     if (!file.status(status) || status.directory)
         return CheckResult::OpenFailed;
     if (!status.regular)
         return CheckResult::NotSupported;
+    // The shared lock waits for an edit under way. Should another program keep the file locked
+    // for longer, the byte is read all the same: no edit ever writes it.
+    file.lock(NativeFile::Lock::Shared, kLockWait);
     unsigned char byte = 0;
     const auto read = file.readAt(SignatureOffset, &byte, 1);
     if (read < 0)
@@ -39,57 +73,117 @@ CheckResult checkRomFile(const QString& path) {
 }
 
 void writePatch(const QString& path, const RomPatch& patch) {
+    writePatch(path, QFile::encodeName(path), patch);
+}
+
+void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
     if (patch.empty())
         return;
-    NativeFile file;
-    if (!file.open(path, NativeFile::Access::ReadWrite))
-        refuse(path, file.errorString());
-
-    NativeFile::Status status;
-    if (!file.status(status))
-        refuse(path, file.errorString());
-    if (!status.regular)
-        refuse(path, QStringLiteral("it is not a regular file"));
-    if (status.size < kEditableRomSize)
-        refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
-    unsigned char signature = 0;
-    if (file.readAt(SignatureOffset, &signature, 1) != 1)
-        refuse(path, file.errorString());
-    if (signature != SignatureByte)
-        refuse(path, QStringLiteral("it is not a Tecmo Super Bowl rom"));
-
-    // Every edit lies within 0x2C41E to 0x2CDD1, one 4 KiB page: read that span, patch it in
-    // memory and write it back with a single write, so that the file holds either all the old
-    // bytes or all the new ones.
     const auto [low, high] =
         std::minmax_element(patch.begin(), patch.end(), [](const BytePatch& a, const BytePatch& b) {
             return a.offset < b.offset;
         });
     const RomOffset first = low->offset;
-    const std::int64_t length = high->offset - first + 1;
-    QByteArray span(length, '\0');
-    const auto read = file.readAt(first, span.data(), length);
-    if (read < 0)
-        refuse(path, file.errorString());
-    if (read != length)
-        refuse(path, QStringLiteral("the file is too short to be a Tecmo Super Bowl rom"));
-    const QByteArray original = span;
-    for (const BytePatch& byte : patch)
-        span[byte.offset - first] = static_cast<char>(byte.value);
+    const RomOffset last = high->offset;
+    const std::int64_t length = last - first + 1;
+    // The whole span goes out in one write, and it lies within one 512-byte block aligned to
+    // 512: disks write such a block whole, so that even a power cut in the middle of the write
+    // leaves all the old bytes or all the new ones, never a mix. Every edit of the program
+    // keeps to this (the colour bytes lie in 0x2C400 to 0x2C5FF, the left name in 0x2C600 to
+    // 0x2C7FF, the right name in 0x2CC00 to 0x2CDFF); a patch that does not is refused before
+    // the file is opened.
+    if (first < 0 || first / kEditBlockSize != last / kEditBlockSize)
+        refuse(path, QStringLiteral("the bytes of the edit do not lie within one %1-byte block")
+                         .arg(kEditBlockSize));
 
-    const auto written = file.writeAt(first, span.constData(), length);
+    NativeFile file;
+    if (!file.open(nativePath, NativeFile::Access::ReadWrite))
+        refuse(path, systemReason(file));
+    NativeFile::Status status;
+    if (!file.status(status))
+        refuse(path, systemReason(file));
+    if (!status.regular)
+        refuse(path, QStringLiteral("it is not a regular file"));
+    if (status.size < kEditableRomSize)
+        refuse(path, tooShort());
+
+    // From here to the sync no other copy of the program reads or writes the file: the left
+    // colour's bytes enclose the right colour's byte, so an edit rewrites bytes of the other
+    // side, and another edit in between would be lost.
+    switch (file.lock(NativeFile::Lock::Exclusive, kLockWait)) {
+    case NativeFile::LockResult::Locked:
+        break;
+    case NativeFile::LockResult::Busy:
+        refuse(path, QStringLiteral("it is being changed by another program"));
+    case NativeFile::LockResult::Failed:
+        refuse(path, systemReason(file));
+    }
+
+    // The signature byte and the span, in one read when they are close (they always are for
+    // the program's own edits). The file may have been cut short since its size was taken: a
+    // read that comes back short, even empty, means just that.
+    std::array<char, kReadLimit> buffer;
+    const RomOffset readFirst = std::min(first, SignatureOffset);
+    const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
+    char* span = buffer.data();
+    unsigned char signature = 0;
+    auto readExactly = [&](RomOffset offset, void* data, std::int64_t size) {
+        const auto read = file.readAt(offset, data, size);
+        if (read < 0)
+            refuse(path, systemReason(file));
+        if (read != size)
+            refuse(path, tooShort());
+    };
+    if (readLength <= kReadLimit) {
+        readExactly(readFirst, buffer.data(), readLength);
+        signature = static_cast<unsigned char>(buffer[SignatureOffset - readFirst]);
+        span = buffer.data() + (first - readFirst);
+    } else {
+        readExactly(SignatureOffset, &signature, 1);
+        readExactly(first, span, length);
+    }
+    if (signature != SignatureByte)
+        refuse(path, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+
+    // Patch the span in place, keeping only the bytes replaced: they are needed only when the
+    // write fails, and then put back in reverse order so that the oldest byte wins.
+    QVarLengthArray<char, 256> replaced;
+    replaced.reserve(static_cast<qsizetype>(patch.size()));
+    for (const BytePatch& byte : patch) {
+        char& at = span[byte.offset - first];
+        replaced.push_back(at);
+        at = static_cast<char>(byte.value);
+    }
+    auto restoreSpan = [&] {
+        for (auto i = static_cast<qsizetype>(patch.size()); i-- > 0;)
+            span[patch[static_cast<std::size_t>(i)].offset - first] = replaced[i];
+    };
+
+    const auto written = file.writeAt(first, span, length);
     if (written < 0)
-        refuse(path, file.errorString());
+        refuse(path, systemReason(file));
     if (written != length) {
         // A write cut short (a full disk, a file size limit) put only the first bytes in place:
         // put the old ones back so that the ROM is not left half changed.
+        if (written == 0)
+            refuse(path, QStringLiteral("no bytes could be written"));
         const QString reason =
-            written == 0
-                ? QStringLiteral("no bytes could be written")
-                : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
-        file.writeAt(first, original.constData(), written);
+            QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
+        restoreSpan();
+        if (!putBack(file, first, span, written))
+            refuseUnsure(path, reason,
+                         QStringLiteral("The changed part of the file may now be damaged"));
         refuse(path, reason);
     }
-    if (!file.sync())
-        refuse(path, file.errorString());
+    if (!file.sync()) {
+        // After a failed sync the system's copy of the file can no longer be trusted to match
+        // the disk, nor the disk to hold the new bytes: write the old ones again, so that the
+        // file is as it was once that write is on the disk.
+        const QString reason = systemReason(file);
+        restoreSpan();
+        if (!putBack(file, first, span, length))
+            refuseUnsure(path, reason,
+                         QStringLiteral("The file may now hold the new bytes or the old ones"));
+        refuse(path, reason);
+    }
 }

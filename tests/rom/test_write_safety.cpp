@@ -111,9 +111,9 @@ void TestWriteSafety::pathNoLongerAFile_data() {
     QTest::newRow("named pipe") << "pipe"
                                 << "it is not a regular file";
     QTest::newRow("folder") << "folder"
-                            << "Is a directory";
+                            << "Is a directory (error 21)";
     QTest::newRow("deleted") << "missing"
-                             << "No such file or directory";
+                             << "No such file or directory (error 2)";
 }
 
 void TestWriteSafety::pathNoLongerAFile() {
@@ -148,7 +148,7 @@ void TestWriteSafety::readOnlyFile() {
             .join('\n');
     });
 
-    const QString expected = refusal(rom.path(), "Permission denied");
+    const QString expected = refusal(rom.path(), "Permission denied (error 13)");
     QCOMPARE(answer.split('\n'), (QStringList{"supported", expected, expected}));
     QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
@@ -158,7 +158,7 @@ void TestWriteSafety::failedWriteLeavesFileUnchanged_data() {
     QTest::addColumn<QString>("reason");
 
     // The left name's bytes run from 0x2C62D to 0x2C73F; the colour's lie below them.
-    QTest::newRow("limit below every byte") << qint64(0x2C000) << "File too large";
+    QTest::newRow("limit below every byte") << qint64(0x2C000) << "File too large (error 27)";
     QTest::newRow("limit inside the name's bytes")
         << qint64(0x2C700) << "only 211 of 275 bytes could be written";
 }
