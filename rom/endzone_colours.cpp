@@ -11,6 +11,7 @@ constexpr std::array<RomOffset, 1> kRightColourOffsets{0x2C41F};
 
 RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
     RomPatch patch;
+    patch.reserve(kLeftColourOffsets.size());
     auto add = [&](const auto& offsets) {
         for (RomOffset offset : offsets)
             patch.push_back({offset, colour.code});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace {
 
@@ -57,18 +58,14 @@ CheckResult checkRomFile(const QString& path) {
     NativeFile file;
     if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
         return file.notFound() ? CheckResult::NotSupported : CheckResult::OpenFailed;
-    NativeFile::Status status;
-    if (!file.status(status) || status.directory)
-        return CheckResult::OpenFailed;
-    if (!status.regular)
-        return CheckResult::NotSupported;
-    // The shared lock waits for an edit under way. Should another program keep the file locked
-    // for longer, the byte is read all the same: no edit ever writes it.
-    file.lock(NativeFile::Lock::Shared, kLockWait);
+    // The read itself tells what kind of file this is, without asking for its status: a folder
+    // cannot be read, a pipe or a terminal cannot be read at an offset, a device reads like a
+    // file (and is then refused by every edit, which does ask). No lock either: no edit ever
+    // writes the signature byte, so another program's edit cannot change the answer.
     unsigned char byte = 0;
     const auto read = file.readAt(SignatureOffset, &byte, 1);
     if (read < 0)
-        return CheckResult::OpenFailed;
+        return file.errorNumber() == ESPIPE ? CheckResult::NotSupported : CheckResult::OpenFailed;
     return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
 }
 

@@ -23,8 +23,7 @@ inline constexpr std::int64_t kEditableRomSize = 0x2CDD2;
 // Every edit's bytes lie within one block of this size, aligned to it (see writePatch).
 inline constexpr std::int64_t kEditBlockSize = 512;
 
-// Reads the signature byte and nothing else; never creates or changes a file. Waits briefly
-// for an edit that another copy of the program is making.
+// Reads the signature byte and nothing else; never creates or changes a file.
 CheckResult checkRomFile(const QString& path);
 
 // Puts every byte of the patch into the ROM at path as one step: it checks, through the same

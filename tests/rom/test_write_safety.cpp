@@ -127,8 +127,7 @@ private slots:
     void fileLockedByAnotherProgram_data();
     void fileLockedByAnotherProgram();
     void editWaitsForAnotherProgram();
-    void checkWaitsForAnEdit_data();
-    void checkWaitsForAnEdit();
+    void checkAnswersWhileAnotherProgramEdits();
     void pathIsShownOnOneLine_data();
     void pathIsShownOnOneLine();
     void everyEditLiesWithinOneBlock();
@@ -338,29 +337,13 @@ void TestWriteSafety::editWaitsForAnotherProgram() {
     QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{0x2C41F, 0x16}}));
 }
 
-void TestWriteSafety::checkWaitsForAnEdit_data() {
-    QTest::addColumn<int>("releasedAfter"); // milliseconds; -1: never
-    QTest::addColumn<int>("minimumWait");
-
-    QTest::newRow("edit done after 300 ms") << 300 << 250;
-    // No edit writes the signature byte, so a lock held for ever cannot make the answer wrong.
-    QTest::newRow("lock never given up") << -1 << 1500;
-}
-
-void TestWriteSafety::checkWaitsForAnEdit() {
-    QFETCH(int, releasedAfter);
-    QFETCH(int, minimumWait);
+void TestWriteSafety::checkAnswersWhileAnotherProgramEdits() {
+    // No edit writes the signature byte, so the check neither waits for a lock nor is misled.
     RomOnDisk rom;
     OtherProgramsLock other(rom.path(), F_WRLCK);
     QVERIFY(other.locked());
-    if (releasedAfter >= 0)
-        other.releaseAfter(std::chrono::milliseconds(releasedAfter));
 
-    CheckResult result = CheckResult::OpenFailed;
-    const qint64 waited = millisecondsFor([&] { result = RomEditor::checkRom(rom.path()); });
-
-    QCOMPARE(result, CheckResult::Supported);
-    QVERIFY2(waited >= minimumWait, qPrintable(QString::number(waited)));
+    QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
 }
 
 void TestWriteSafety::pathIsShownOnOneLine_data() {
