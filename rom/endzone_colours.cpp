@@ -9,6 +9,12 @@ constexpr std::array<RomOffset, 1> kRightColourOffsets{0x2C41F};
 
 } // namespace
 
+QList<RomOffset> colourOffsets(EndzoneSide side) {
+    if (side == EndzoneSide::Left)
+        return {kLeftColourOffsets.begin(), kLeftColourOffsets.end()};
+    return {kRightColourOffsets.begin(), kRightColourOffsets.end()};
+}
+
 RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
     RomPatch patch;
     patch.reserve(kLeftColourOffsets.size());

@@ -2,6 +2,7 @@
 
 #include "rom_types.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -28,6 +29,10 @@ inline constexpr std::array<EndzoneColour, 12> kEndzoneColours{{
     {"purple", 0x14},
     {"green", 0x1A},
 }};
+
+// The offsets of the side's colour bytes, in the order they are written: the left end zone has
+// two (0x2C423, then 0x2C41E), the right one has one between them.
+QList<RomOffset> colourOffsets(EndzoneSide side);
 
 // The bytes that give an end zone its colour. The same bytes colour the midfield logo, the
 // midfield stripe and the logo at the 35-yard line.

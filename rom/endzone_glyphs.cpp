@@ -1,6 +1,7 @@
 #include "endzone_glyphs.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -84,6 +85,17 @@ Glyph lookUp(const std::array<GlyphRow, 26>& table, char32_t ch) {
     return row->codes;
 }
 
+using ReverseTable = std::map<Glyph, char32_t>;
+
+// Derived from the same rows the writer looks up. The blank glyph goes in first, so that W,
+// whose row is all blanks, reads as the space it shows.
+ReverseTable reverseOf(const std::array<GlyphRow, 26>& table) {
+    ReverseTable reverse{{lookUp(table, U' '), U' '}};
+    for (const GlyphRow& row : table)
+        reverse.emplace(row.codes, static_cast<char32_t>(row.character));
+    return reverse;
+}
+
 } // namespace
 
 Glyph changeletter(char32_t ch) {
@@ -96,4 +108,14 @@ Glyph changerightletter(char32_t ch) {
 
 Glyph glyphFor(EndzoneSide side, char32_t ch) {
     return side == EndzoneSide::Left ? changeletter(ch) : changerightletter(ch);
+}
+
+std::optional<char32_t> characterFor(EndzoneSide side, const Glyph& glyph) {
+    static const ReverseTable left = reverseOf(kLeftGlyphs);
+    static const ReverseTable right = reverseOf(kRightGlyphs);
+    const ReverseTable& reverse = side == EndzoneSide::Left ? left : right;
+    const auto found = reverse.find(glyph);
+    if (found == reverse.end())
+        return std::nullopt;
+    return found->second;
 }

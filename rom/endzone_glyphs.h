@@ -3,6 +3,7 @@
 #include "rom_types.h"
 
 #include <array>
+#include <optional>
 
 // The twelve tiles that draw one big letter: codes 1 to 6 fill the first cell group of the
 // letter's pair, codes 7 to 12 the second.
@@ -17,3 +18,8 @@ Glyph changerightletter(char32_t ch);
 
 // The lookup of the given side.
 Glyph glyphFor(EndzoneSide side, char32_t ch);
+
+// The reverse lookup, for reading a name back: the character whose glyph on this side is
+// exactly these twelve codes (a letter A to Y or the full stop), a space for twelve blanks, or
+// nothing when no glyph matches. W is drawn with twelve blanks, so it reads as a space.
+std::optional<char32_t> characterFor(EndzoneSide side, const Glyph& glyph);

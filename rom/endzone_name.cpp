@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kGroupCount = 18;
-
 // Base offset of cell group 1. The groups follow four bytes apart, with one byte skipped
 // after every fourth group.
 constexpr RomOffset kLeftFirstGroup = 0x2C690;
@@ -27,16 +25,6 @@ constexpr std::array<RomOffset, 14> kRightFixedBlanks{
 
 const char* sideName(EndzoneSide side) {
     return side == EndzoneSide::Left ? "left" : "right";
-}
-
-// The pair of cell groups (first, second) that shows the character at position i (from 1).
-// The left end zone starts in its highest groups and runs down; the right one runs up. With
-// eight positions every pair moves by one group, half a letter, to keep the name centred.
-std::pair<int, int> groupPair(EndzoneSide side, int positions, int i) {
-    if (side == EndzoneSide::Left)
-        return positions == 9 ? std::pair{19 - 2 * i, 20 - 2 * i}
-                              : std::pair{18 - 2 * i, 19 - 2 * i};
-    return positions == 9 ? std::pair{2 * i - 1, 2 * i} : std::pair{2 * i, 2 * i + 1};
 }
 
 template <typename Codes> void putGroup(RomPatch& patch, EndzoneSide side, int k, Codes codes) {
@@ -58,6 +46,16 @@ std::u32string prepareName(const std::u32string& name) {
     const std::size_t positions = name.size() % 2 == 1 ? 9 : 8;
     const std::u32string padding((positions - name.size()) / 2, U' ');
     return padding + name + padding;
+}
+
+std::pair<int, int> groupPair(EndzoneSide side, int positions, int i) {
+    // The left end zone starts in its highest groups and runs down; the right one runs up.
+    // With eight positions every pair moves by one group, half a letter, to keep the name
+    // centred.
+    if (side == EndzoneSide::Left)
+        return positions == 9 ? std::pair{19 - 2 * i, 20 - 2 * i}
+                              : std::pair{18 - 2 * i, 19 - 2 * i};
+    return positions == 9 ? std::pair{2 * i - 1, 2 * i} : std::pair{2 * i, 2 * i + 1};
 }
 
 std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 // The longest name an end zone can show: nine big letters.
 inline constexpr int kMaxNameLength = 9;
@@ -17,6 +18,14 @@ std::u32string upperCaseName(const QString& text);
 // The name centred with spaces into eight positions (even lengths) or nine (odd lengths).
 // Takes one to nine characters.
 std::u32string prepareName(const std::u32string& name);
+
+// Each end zone's name area is 18 cell groups, six tiles each: two groups draw one letter.
+inline constexpr int kGroupCount = 18;
+
+// The pair of cell groups (first, second) that shows the character at position i (from 1) of a
+// prepared name of 8 or 9 positions. Codes 1 to 6 of its glyph go into first, 7 to 12 into
+// second. With eight positions, groups 1 and 18 show nothing.
+std::pair<int, int> groupPair(EndzoneSide side, int positions, int i);
 
 // The six file offsets of cell group k (1 to 18) of an end zone, in the order its six codes
 // are written.

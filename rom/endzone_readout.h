@@ -3,6 +3,7 @@
 #include "endzone_colours.h"
 #include "rom_types.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -50,6 +51,10 @@ struct RomReadout {
         return side == EndzoneSide::Left ? left : right;
     }
 };
+
+// Both end zones as an image of the ROM holds them; bytes holds the file from offset first on
+// (0 for a whole image). Throws RomError when the bytes do not cover both end zones.
+RomReadout readEndzonesFrom(const QByteArray& bytes, RomOffset first = 0);
 
 // Reads both end zones' names and colours from the ROM at path. Opens the file once, read-only,
 // reads the one region that holds both sides' bytes in a single read, and never writes. Throws

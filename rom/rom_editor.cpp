@@ -21,6 +21,12 @@ QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text) {
     return apply(nameEdit(side, text));
 }
 
+RomReadout RomEditor::readEndzones() const {
+    if (m_romPath.isEmpty())
+        throw RomError(QStringLiteral("No Tecmo Super Bowl rom is open."));
+    return ::readEndzones(m_romPath);
+}
+
 QString RomEditor::apply(const RomEdit& edit) const {
     if (!edit.patch.empty())
         write(edit.patch);

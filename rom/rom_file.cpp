@@ -33,9 +33,12 @@ QString systemReason(const NativeFile& file) {
     return QStringLiteral("%1 (error %2)").arg(file.errorString()).arg(file.errorNumber());
 }
 
-// The file is as it was: nothing of the edit reached it, or what did was put back.
-[[noreturn]] void refuse(const QString& path, const QString& why) {
-    throw RomError(QStringLiteral("Could not change \"%1\": %2.").arg(shownPath(path), why));
+// "Could not change ..." for an edit, "Could not read ..." for a readout. After an edit the
+// file is as it was: nothing of the edit reached it, or what did was put back.
+[[noreturn]] void refuse(const QString& path, NativeFile::Access access, const QString& why) {
+    const QString verb =
+        access == NativeFile::Access::Read ? QStringLiteral("read") : QStringLiteral("change");
+    throw RomError(QStringLiteral("Could not %1 \"%2\": %3.").arg(verb, shownPath(path), why));
 }
 
 // The edit failed and so did putting the old bytes back: the file's state is not known.
@@ -48,6 +51,70 @@ QString systemReason(const NativeFile& file) {
 // Writes back bytes that an edit had replaced, and waits until they are on the disk.
 bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t length) {
     return file.writeAt(offset, bytes, length) == length && file.sync();
+}
+
+// Opens the ROM at path and checks, through that same open file, that it is still a supported
+// ROM long enough for every offset the program reads or writes; then takes the lock (shared to
+// read, exclusive to write; it lasts until file is closed) and reads the bytes from first to
+// last. The signature byte comes with them in one positioned read when they are close (they
+// always are for the program's own reads and edits). buffer holds kReadLimit bytes and last -
+// first is less than that; returns where the span starts in buffer. Throws RomError otherwise.
+char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+                       NativeFile::Access access, RomOffset first, RomOffset last,
+                       std::array<char, kReadLimit>& buffer) {
+    if (first < 0 || last < first || last - first >= kReadLimit)
+        refuse(path, access,
+               QStringLiteral("the bytes asked for do not lie within one %1-byte "
+                              "page")
+                   .arg(kReadLimit));
+    if (!file.open(nativePath, access))
+        refuse(path, access, systemReason(file));
+    NativeFile::Status status;
+    if (!file.status(status))
+        refuse(path, access, systemReason(file));
+    if (!status.regular)
+        refuse(path, access, QStringLiteral("it is not a regular file"));
+    if (status.size < kEditableRomSize)
+        refuse(path, access, tooShort());
+
+    // From here until the file is closed no other copy of the program writes it (nor reads it,
+    // while this one writes): the left colour's bytes enclose the right colour's byte, so an
+    // edit rewrites bytes of the other side, and another edit in between would be lost.
+    const auto kind =
+        access == NativeFile::Access::Read ? NativeFile::Lock::Shared : NativeFile::Lock::Exclusive;
+    switch (file.lock(kind, kLockWait)) {
+    case NativeFile::LockResult::Locked:
+        break;
+    case NativeFile::LockResult::Busy:
+        refuse(path, access, QStringLiteral("it is being changed by another program"));
+    case NativeFile::LockResult::Failed:
+        refuse(path, access, systemReason(file));
+    }
+
+    // The file may have been cut short since its size was taken: a read that comes back short,
+    // even empty, means just that.
+    auto readExactly = [&](RomOffset offset, void* data, std::int64_t size) {
+        const auto read = file.readAt(offset, data, size);
+        if (read < 0)
+            refuse(path, access, systemReason(file));
+        if (read != size)
+            refuse(path, access, tooShort());
+    };
+    const RomOffset readFirst = std::min(first, SignatureOffset);
+    const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
+    unsigned char signature = 0;
+    char* span = buffer.data();
+    if (readLength <= kReadLimit) {
+        readExactly(readFirst, buffer.data(), readLength);
+        signature = static_cast<unsigned char>(buffer[SignatureOffset - readFirst]);
+        span = buffer.data() + (first - readFirst);
+    } else {
+        readExactly(SignatureOffset, &signature, 1);
+        readExactly(first, span, last - first + 1);
+    }
+    if (signature != SignatureByte)
+        refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    return span;
 }
 
 } // namespace
@@ -89,58 +156,15 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
     // keeps to this (the colour bytes lie in 0x2C400 to 0x2C5FF, the left name in 0x2C600 to
     // 0x2C7FF, the right name in 0x2CC00 to 0x2CDFF); a patch that does not is refused before
     // the file is opened.
+    constexpr auto access = NativeFile::Access::ReadWrite;
     if (first < 0 || first / kEditBlockSize != last / kEditBlockSize)
-        refuse(path, QStringLiteral("the bytes of the edit do not lie within one %1-byte block")
-                         .arg(kEditBlockSize));
+        refuse(path, access,
+               QStringLiteral("the bytes of the edit do not lie within one %1-byte block")
+                   .arg(kEditBlockSize));
 
     NativeFile file;
-    if (!file.open(nativePath, NativeFile::Access::ReadWrite))
-        refuse(path, systemReason(file));
-    NativeFile::Status status;
-    if (!file.status(status))
-        refuse(path, systemReason(file));
-    if (!status.regular)
-        refuse(path, QStringLiteral("it is not a regular file"));
-    if (status.size < kEditableRomSize)
-        refuse(path, tooShort());
-
-    // From here to the sync no other copy of the program reads or writes the file: the left
-    // colour's bytes enclose the right colour's byte, so an edit rewrites bytes of the other
-    // side, and another edit in between would be lost.
-    switch (file.lock(NativeFile::Lock::Exclusive, kLockWait)) {
-    case NativeFile::LockResult::Locked:
-        break;
-    case NativeFile::LockResult::Busy:
-        refuse(path, QStringLiteral("it is being changed by another program"));
-    case NativeFile::LockResult::Failed:
-        refuse(path, systemReason(file));
-    }
-
-    // The signature byte and the span, in one read when they are close (they always are for
-    // the program's own edits). The file may have been cut short since its size was taken: a
-    // read that comes back short, even empty, means just that.
     std::array<char, kReadLimit> buffer;
-    const RomOffset readFirst = std::min(first, SignatureOffset);
-    const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
-    char* span = buffer.data();
-    unsigned char signature = 0;
-    auto readExactly = [&](RomOffset offset, void* data, std::int64_t size) {
-        const auto read = file.readAt(offset, data, size);
-        if (read < 0)
-            refuse(path, systemReason(file));
-        if (read != size)
-            refuse(path, tooShort());
-    };
-    if (readLength <= kReadLimit) {
-        readExactly(readFirst, buffer.data(), readLength);
-        signature = static_cast<unsigned char>(buffer[SignatureOffset - readFirst]);
-        span = buffer.data() + (first - readFirst);
-    } else {
-        readExactly(SignatureOffset, &signature, 1);
-        readExactly(first, span, length);
-    }
-    if (signature != SignatureByte)
-        refuse(path, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    char* const span = openSupportedRom(file, path, nativePath, access, first, last, buffer);
 
     // Patch the span in place, keeping only the bytes replaced: they are needed only when the
     // write fails, and then put back in reverse order so that the oldest byte wins.
@@ -158,19 +182,19 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
 
     const auto written = file.writeAt(first, span, length);
     if (written < 0)
-        refuse(path, systemReason(file));
+        refuse(path, access, systemReason(file));
     if (written != length) {
         // A write cut short (a full disk, a file size limit) put only the first bytes in place:
         // put the old ones back so that the ROM is not left half changed.
         if (written == 0)
-            refuse(path, QStringLiteral("no bytes could be written"));
+            refuse(path, access, QStringLiteral("no bytes could be written"));
         const QString reason =
             QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
         restoreSpan();
         if (!putBack(file, first, span, written))
             refuseUnsure(path, reason,
                          QStringLiteral("The changed part of the file may now be damaged"));
-        refuse(path, reason);
+        refuse(path, access, reason);
     }
     if (!file.sync()) {
         // After a failed sync the system's copy of the file can no longer be trusted to match
@@ -181,6 +205,15 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
         if (!putBack(file, first, span, length))
             refuseUnsure(path, reason,
                          QStringLiteral("The file may now hold the new bytes or the old ones"));
-        refuse(path, reason);
+        refuse(path, access, reason);
     }
+}
+
+QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
+    constexpr auto access = NativeFile::Access::Read;
+    NativeFile file;
+    std::array<char, kReadLimit> buffer;
+    const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
+                                        first + length - 1, buffer);
+    return QByteArray(span, length);
 }

@@ -36,3 +36,9 @@ CheckResult checkRomFile(const QString& path);
 // caller; the other form converts it on each call.
 void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch);
 void writePatch(const QString& path, const RomPatch& patch);
+
+// The length bytes from offset first of the ROM at path. Opens the file read-only, checks
+// through that open file that it is a supported ROM long enough for every edit, reads the span
+// with one positioned read and never writes. Throws RomError, with the same reasons as
+// writePatch, when the file cannot be opened, checked or read.
+QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length);

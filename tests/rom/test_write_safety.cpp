@@ -128,6 +128,7 @@ private slots:
     void fileLockedByAnotherProgram();
     void editWaitsForAnotherProgram();
     void checkAnswersWhileAnotherProgramEdits();
+    void readoutSharesTheFileWithReadersOnly();
     void pathIsShownOnOneLine_data();
     void pathIsShownOnOneLine();
     void everyEditLiesWithinOneBlock();
@@ -344,6 +345,27 @@ void TestWriteSafety::checkAnswersWhileAnotherProgramEdits() {
     QVERIFY(other.locked());
 
     QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
+}
+
+void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
+    RomOnDisk rom;
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+    {
+        OtherProgramsLock reader(rom.path(), F_RDLCK);
+        QVERIFY(reader.locked());
+        QVERIFY(editor.readEndzones().left.colour.codes.size() == 2);
+    }
+    OtherProgramsLock writer(rom.path(), F_WRLCK);
+    QVERIFY(writer.locked());
+    QString message;
+    try {
+        editor.readEndzones();
+    } catch (const RomError& error) {
+        message = error.message();
+    }
+    QCOMPARE(message, "Could not read \"" + QDir::toNativeSeparators(rom.path()) +
+                          "\": it is being changed by another program.");
 }
 
 void TestWriteSafety::pathIsShownOnOneLine_data() {
