@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     const QString names[] = {"bears", "titans", "a", "abcdefghi"};
 
     measure("checkRom", rounds, [&](int) { RomEditor::checkRom(path); });
+    measure("readEndzones", rounds, [&](int) { editor.readEndzones(); });
     measure("setEndzoneColour", rounds, [&](int i) {
         editor.setEndzoneColour(i % 2 ? EndzoneSide::Left : EndzoneSide::Right,
                                 kEndzoneColours[i % kEndzoneColours.size()]);

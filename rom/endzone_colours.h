@@ -44,5 +44,10 @@ const EndzoneColour* colourWithCode(PaletteCode code);
 // A palette code as the program shows it: "0x21", "0x2D".
 QString paletteCodeText(PaletteCode code);
 
+// The colour of the list that text names: its name ("light blue") or its palette code as
+// paletteCodeText gives it ("0x21"), either in any mix of upper and lower case. nullptr when
+// text names none of the twelve.
+const EndzoneColour* colourNamed(const QString& text);
+
 // "The Color for the left endzone has been changed to light blue."
 QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour);

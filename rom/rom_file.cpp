@@ -53,20 +53,12 @@ bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t
     return file.writeAt(offset, bytes, length) == length && file.sync();
 }
 
-// Opens the ROM at path and checks, through that same open file, that it is still a supported
-// ROM long enough for every offset the program reads or writes; then takes the lock (shared to
-// read, exclusive to write; it lasts until file is closed) and reads the bytes from first to
-// last. The signature byte comes with them in one positioned read when they are close (they
-// always are for the program's own reads and edits). buffer holds kReadLimit bytes and last -
-// first is less than that; returns where the span starts in buffer. Throws RomError otherwise.
-char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
-                       NativeFile::Access access, RomOffset first, RomOffset last,
-                       std::array<char, kReadLimit>& buffer) {
-    if (first < 0 || last < first || last - first >= kReadLimit)
-        refuse(path, access,
-               QStringLiteral("the bytes asked for do not lie within one %1-byte "
-                              "page")
-                   .arg(kReadLimit));
+// Opens the ROM at path and checks, through that same open file, that it is a regular file
+// long enough for every offset the program reads or writes; then takes the lock (shared to
+// read, exclusive to write), which lasts until file is closed. Returns the file's size. Throws
+// RomError otherwise.
+std::int64_t openLockedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+                           NativeFile::Access access) {
     if (!file.open(nativePath, access))
         refuse(path, access, systemReason(file));
     NativeFile::Status status;
@@ -90,30 +82,49 @@ char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& 
     case NativeFile::LockResult::Failed:
         refuse(path, access, systemReason(file));
     }
+    return status.size;
+}
 
-    // The file may have been cut short since its size was taken: a read that comes back short,
-    // even empty, means just that.
-    auto readExactly = [&](RomOffset offset, void* data, std::int64_t size) {
-        const auto read = file.readAt(offset, data, size);
-        if (read < 0)
-            refuse(path, access, systemReason(file));
-        if (read != size)
-            refuse(path, access, tooShort());
-    };
+// Reads exactly size bytes at offset. The file may have been cut short since its size was
+// taken: a read that comes back short, even empty, means just that.
+void readExactly(NativeFile& file, const QString& path, NativeFile::Access access, RomOffset offset,
+                 void* data, std::int64_t size) {
+    const auto read = file.readAt(offset, data, size);
+    if (read < 0)
+        refuse(path, access, systemReason(file));
+    if (read != size)
+        refuse(path, access, tooShort());
+}
+
+void checkSignature(const QString& path, NativeFile::Access access, unsigned char signature) {
+    if (signature != SignatureByte)
+        refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+}
+
+// openLockedRom, then the bytes from first to last. The signature byte comes with them in one
+// positioned read when they are close (they always are for the program's own reads and
+// edits). Returns where the span starts in buffer.
+char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+                       NativeFile::Access access, RomOffset first, RomOffset last,
+                       std::array<char, kReadLimit>& buffer) {
+    if (first < 0 || last < first || last - first >= kReadLimit)
+        refuse(path, access,
+               QStringLiteral("the bytes asked for do not lie within one %1-byte page")
+                   .arg(kReadLimit));
+    openLockedRom(file, path, nativePath, access);
     const RomOffset readFirst = std::min(first, SignatureOffset);
     const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
     unsigned char signature = 0;
     char* span = buffer.data();
     if (readLength <= kReadLimit) {
-        readExactly(readFirst, buffer.data(), readLength);
+        readExactly(file, path, access, readFirst, buffer.data(), readLength);
         signature = static_cast<unsigned char>(buffer[SignatureOffset - readFirst]);
         span = buffer.data() + (first - readFirst);
     } else {
-        readExactly(SignatureOffset, &signature, 1);
-        readExactly(first, span, last - first + 1);
+        readExactly(file, path, access, SignatureOffset, &signature, 1);
+        readExactly(file, path, access, first, span, last - first + 1);
     }
-    if (signature != SignatureByte)
-        refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
+    checkSignature(path, access, signature);
     return span;
 }
 
@@ -216,4 +227,34 @@ QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
                                         first + length - 1, buffer);
     return QByteArray(span, length);
+}
+
+QString openFailureReason(const QString& path) {
+    if (path.isEmpty())
+        return QStringLiteral("no file name was given");
+    NativeFile file;
+    if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
+        return file.errorString();
+    NativeFile::Status status;
+    if (!file.status(status))
+        return file.errorString();
+    if (status.directory)
+        return QStringLiteral("it is a folder");
+    return {};
+}
+
+QByteArray readRomImage(const QString& path) {
+    constexpr auto access = NativeFile::Access::Read;
+    NativeFile file;
+    const std::int64_t size = openLockedRom(file, path, QFile::encodeName(path), access);
+    if (size > kMaxRomImageSize) {
+        unsigned char signature = 0;
+        readExactly(file, path, access, SignatureOffset, &signature, 1);
+        checkSignature(path, access, signature);
+        refuse(path, access, QStringLiteral("the file is too large to be a Tecmo Super Bowl rom"));
+    }
+    QByteArray image(size, '\0');
+    readExactly(file, path, access, 0, image.data(), size);
+    checkSignature(path, access, static_cast<unsigned char>(image[SignatureOffset]));
+    return image;
 }

@@ -42,3 +42,17 @@ void writePatch(const QString& path, const RomPatch& patch);
 // with one positioned read and never writes. Throws RomError, with the same reasons as
 // writePatch, when the file cannot be opened, checked or read.
 QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length);
+
+// The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
+// the most an IPS patch can address.
+inline constexpr std::int64_t kMaxRomImageSize = 16 * 1024 * 1024;
+
+// Why checkRomFile gives OpenFailed for path: the system's reason, or that no path was given or
+// that it names a folder. Empty when the file can be opened.
+QString openFailureReason(const QString& path);
+
+// Every byte of the ROM at path, for making a patch of an edit instead of writing it. The file
+// must pass the same checks as an edit (a regular file, long enough for every offset, with the
+// signature byte); it is opened read-only and never changed. Throws RomError otherwise, or when
+// the file is larger than kMaxRomImageSize.
+QByteArray readRomImage(const QString& path);

@@ -9,9 +9,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -49,6 +52,21 @@ constexpr int kRightColumn = 1740;
 constexpr int kColumnStep = 420;
 constexpr int kFirstRow = 1860;
 constexpr int kRowStep = 360;
+
+// What a name field shows as its placeholder when the end zone holds art that no name of this
+// program would leave.
+const QString kCustomArt = QStringLiteral("(custom art)");
+
+// The one local file that a drag carries, or an empty string: several files, a web address or
+// anything else is not a ROM to open.
+QString droppedRomPath(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    return urls.front().toLocalFile();
+}
 
 bool isMenuShortcut(const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
@@ -109,6 +127,9 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     // would take them for itself, has the focus.
     for (QWidget* field : textFields)
         field->installEventFilter(this);
+    // A ROM dropped anywhere on the window opens it, the name fields included (which would
+    // otherwise take the file's path as text).
+    setAcceptDrops(true);
 
     connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
     connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QCoreApplication::quit,
@@ -139,6 +160,8 @@ void Form1::createColourButtons() {
             widget->setObjectName(
                 QString::fromLatin1(side == EndzoneSide::Left ? button.left : button.right));
             widget->setAccessibleName(QString::fromLatin1(colour.name));
+            widget->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(colour.name),
+                                                             paletteCodeText(colour.code)));
             const int x =
                 (side == EndzoneSide::Left ? kLeftColumn : kRightColumn) + column * kColumnStep;
             widget->setGeometry(twips(x), twips(kFirstRow + row * kRowStep), twips(435),
@@ -184,8 +207,7 @@ void Form1::runStartUp() {
     // A Cancel leaves no file name, which cannot be opened: the same outcome as a rejected
     // file.
     if (RomEditor::checkRom(path) == CheckResult::Supported) {
-        m_editor.acceptRom(path);
-        showboxes();
+        useRom(path);
     } else {
         noshowboxes();
         m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
@@ -196,10 +218,14 @@ void Form1::loadRom() {
     const QString path = m_dialogs.openRomFileName(this);
     if (path.isEmpty())
         return;
+    openRom(path);
+}
+
+// What File > Load Rom does with the chosen file, and what a drop does with the dropped one.
+void Form1::openRom(const QString& path) {
     switch (RomEditor::checkRom(path)) {
     case CheckResult::Supported:
-        m_editor.acceptRom(path);
-        showboxes();
+        useRom(path);
         break;
     case CheckResult::NotSupported:
         noshowboxes();
@@ -210,10 +236,53 @@ void Form1::loadRom() {
     }
 }
 
+void Form1::useRom(const QString& path) {
+    m_editor.acceptRom(path);
+    showboxes();
+    showReadout();
+}
+
+// Shows what the ROM holds now: each end zone's name as the placeholder of its field (the
+// field's own text stays as the user left it), and a mark on the button of each end zone's
+// colour.
+void Form1::showReadout() {
+    RomReadout readout;
+    try {
+        readout = m_editor.readEndzones();
+    } catch (const RomError&) {
+        // Seeing the names is a help, not a need: the edits say for themselves what is wrong
+        // with the file.
+        clearReadout();
+        return;
+    }
+    for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+        const EndzoneReadout& shown = readout.side(side);
+        (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)
+            ->setPlaceholderText(shown.name.readable ? shown.name.name : kCustomArt);
+        // Left bytes that disagree name no colour, so no button is marked.
+        for (std::size_t i = 0; i < kEndzoneColours.size(); ++i)
+            colourButton(side, i)->setCurrent(shown.colour.colour == &kEndzoneColours[i]);
+    }
+}
+
+void Form1::clearReadout() {
+    m_ui->Text1->setPlaceholderText(QString());
+    m_ui->Text2->setPlaceholderText(QString());
+    for (FaceButton* button : m_colourButtons)
+        button->setCurrent(false);
+}
+
+FaceButton* Form1::colourButton(EndzoneSide side, std::size_t colourIndex) const {
+    // Created colour by colour, the left end zone's button first.
+    return m_colourButtons[static_cast<qsizetype>(2 * colourIndex) +
+                           (side == EndzoneSide::Right ? 1 : 0)];
+}
+
 template <typename Edit> void Form1::runEdit(Edit edit) {
     QString text;
     try {
         text = edit();
+        showReadout();
     } catch (const RomError& error) {
         // The file is as it was before the click: say why and let the user try again or pick
         // another ROM.
@@ -257,6 +326,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         m_ui->Text3->hide();
         return true;
     }
+    if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride &&
         isMenuShortcut(static_cast<QKeyEvent*>(event))) {
         // Left unaccepted, the key goes on to the menu's shortcut.
@@ -264,4 +335,51 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A drag that carries files or addresses is the window's, wherever it is: one local file is
+// accepted, anything else is refused, so that the cursor shows whether it can be dropped.
+// Returns false for other events and for drags of plain text, which a name field takes.
+bool Form1::handleRomDrag(QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData() || !drop->mimeData()->hasUrls())
+        return false;
+    const QString path = droppedRomPath(drop->mimeData());
+    // The window only reads the file's path: it takes a copy or a link, never a move, which
+    // would tell the file manager to delete the file.
+    const Qt::DropActions offered = drop->possibleActions();
+    const Qt::DropAction action = offered.testFlag(Qt::CopyAction)   ? Qt::CopyAction
+                                  : offered.testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                     : Qt::IgnoreAction;
+    if (path.isEmpty() || action == Qt::IgnoreAction) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(action);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        // Opened once the drop is over: the message box that may follow must not hold up the
+        // program the file came from.
+        QMetaObject::invokeMethod(
+            this, [this, path] { openRom(path); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!handleRomDrag(event))
+        event->ignore();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!handleRomDrag(event))
+        event->ignore();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    if (!handleRomDrag(event))
+        event->ignore();
 }

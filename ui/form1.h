@@ -37,10 +37,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createColourButtons();
     void loadRom();
+    void openRom(const QString& path);
+    void useRom(const QString& path);
+    void showReadout();
+    void clearReadout();
+    FaceButton* colourButton(EndzoneSide side, std::size_t colourIndex) const;
+    bool handleRomDrag(QEvent* event);
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showAbout();

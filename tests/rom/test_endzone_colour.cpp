@@ -36,6 +36,8 @@ private slots:
     void everyColour();
     void leftThenRight();
     void sameColourTwice();
+    void colourNamedByNameOrCode_data();
+    void colourNamedByNameOrCode();
 };
 
 void TestEndzoneColour::everyColour_data() {
@@ -103,6 +105,38 @@ void TestEndzoneColour::sameColourTwice() {
 
     QCOMPARE(second, first);
     QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{kRight, 0x1A}}));
+}
+
+void TestEndzoneColour::colourNamedByNameOrCode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // the colour's name; empty when none is meant
+    for (const ExpectedColour& colour : kGrid) {
+        const QString name = QString::fromLatin1(colour.name);
+        const QString code = QStringLiteral("0x%1").arg(colour.code, 2, 16, QChar(u'0'));
+        QTest::addRow("%s by name", colour.name) << name << name;
+        QTest::addRow("%s in upper case", colour.name) << name.toUpper() << name;
+        QTest::addRow("%s by code", colour.name) << code.toUpper().replace(u'X', u'x') << name;
+        QTest::addRow("%s by lower-case code", colour.name) << code << name;
+    }
+    QTest::newRow("a colour not in the list") << QStringLiteral("pink") << QString();
+    QTest::newRow("a code not in the list") << QStringLiteral("0x30") << QString();
+    QTest::newRow("a code without 0x") << QStringLiteral("21") << QString();
+    QTest::newRow("a code as a number") << QStringLiteral("33") << QString();
+    QTest::newRow("a name with a space too many") << QStringLiteral("light  blue") << QString();
+    QTest::newRow("a name with a space around") << QStringLiteral(" red") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestEndzoneColour::colourNamedByNameOrCode() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const EndzoneColour* colour = colourNamed(text);
+    if (expected.isEmpty()) {
+        QCOMPARE(colour, nullptr);
+        return;
+    }
+    QVERIFY(colour);
+    QCOMPARE(QString::fromLatin1(colour->name), expected);
 }
 
 QTEST_GUILESS_MAIN(TestEndzoneColour)

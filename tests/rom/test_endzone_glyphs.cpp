@@ -26,6 +26,9 @@ class TestEndzoneGlyphs : public QObject {
 private slots:
     void lookUp_data();
     void lookUp();
+    void readBack_data();
+    void readBack();
+    void unknownGlyphsReadAsNothing();
 };
 
 void TestEndzoneGlyphs::lookUp_data() {
@@ -63,6 +66,45 @@ void TestEndzoneGlyphs::lookUp() {
     QCOMPARE(show(changerightletter(character)), show(parse(right)));
     QCOMPARE(show(glyphFor(EndzoneSide::Left, character)), left);
     QCOMPARE(show(glyphFor(EndzoneSide::Right, character)), right);
+}
+
+void TestEndzoneGlyphs::readBack_data() {
+    QTest::addColumn<char32_t>("written");
+    QTest::addColumn<char32_t>("read");
+
+    for (char32_t ch = U'A'; ch <= U'Y'; ++ch)
+        QTest::addRow("%c", char(ch)) << ch << (ch == U'W' ? U' ' : ch);
+    QTest::newRow("full stop") << U'.' << U'.';
+    QTest::newRow("space") << U' ' << U' ';
+    QTest::newRow("Z, no row: a gap") << U'Z' << U' ';
+    QTest::newRow("digit: a gap") << U'7' << U' ';
+}
+
+// Every glyph the writer draws reads back as its character; W and every character without a
+// row leave twelve blanks, which read as a space.
+void TestEndzoneGlyphs::readBack() {
+    QFETCH(char32_t, written);
+    QFETCH(char32_t, read);
+
+    for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+        const auto back = characterFor(side, glyphFor(side, written));
+        QVERIFY(back.has_value());
+        QCOMPARE(*back, read);
+    }
+}
+
+void TestEndzoneGlyphs::unknownGlyphsReadAsNothing() {
+    // A letter's halves swapped, a glyph of the other side, one tile off, all zeros.
+    const Glyph a = changeletter(U'A');
+    Glyph swapped;
+    std::copy(a.begin() + 6, a.end(), swapped.begin());
+    std::copy(a.begin(), a.begin() + 6, swapped.begin() + 6);
+    Glyph oneOff = a;
+    oneOff[11] = 0x2D;
+    for (const Glyph& glyph : {swapped, oneOff, Glyph{}})
+        QVERIFY(!characterFor(EndzoneSide::Left, glyph).has_value());
+    QVERIFY(!characterFor(EndzoneSide::Left, changerightletter(U'A')).has_value());
+    QVERIFY(!characterFor(EndzoneSide::Right, a).has_value());
 }
 
 QTEST_APPLESS_MAIN(TestEndzoneGlyphs)

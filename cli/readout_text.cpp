@@ -1,0 +1,71 @@
+#include "readout_text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+constexpr EndzoneSide kSides[] = {EndzoneSide::Left, EndzoneSide::Right};
+
+QString sideWord(EndzoneSide side) {
+    return side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");
+}
+
+QStringList codeTexts(const ColourReadout& colour) {
+    QStringList codes;
+    for (PaletteCode code : colour.codes)
+        codes << paletteCodeText(code);
+    return codes;
+}
+
+} // namespace
+
+QString readoutLines(const RomReadout& readout) {
+    QString lines;
+    for (EndzoneSide side : kSides) {
+        const EndzoneReadout& endzone = readout.side(side);
+        const QString name =
+            endzone.name.readable ? endzone.name.name : QStringLiteral("(unreadable)");
+        const ColourReadout& colour = endzone.colour;
+        QString colourName;
+        if (colour.colour)
+            colourName = QString::fromLatin1(colour.colour->name);
+        else if (colour.disagrees)
+            colourName = QStringLiteral("(mixed)");
+        else
+            colourName = QStringLiteral("(unknown)");
+        // Two bytes that agree say one code; only a disagreement needs both.
+        QStringList codes = codeTexts(colour);
+        if (!colour.disagrees)
+            codes = codes.mid(0, 1);
+        lines +=
+            QStringList{sideWord(side), name, colourName, codes.join(u',')}.join(u'\t') + u'\n';
+    }
+    return lines;
+}
+
+QByteArray readoutJson(const RomReadout& readout) {
+    QJsonObject object;
+    for (EndzoneSide side : kSides) {
+        const EndzoneReadout& endzone = readout.side(side);
+        QJsonArray failed;
+        for (int position : endzone.name.failedPositions)
+            failed.append(position);
+        object.insert(
+            sideWord(side),
+            QJsonObject{
+                {QStringLiteral("name"), endzone.name.readable ? QJsonValue(endzone.name.name)
+                                                               : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("positions"), endzone.name.positions},
+                {QStringLiteral("failedPositions"), failed},
+                {QStringLiteral("colour"), endzone.colour.colour ? QJsonValue(QString::fromLatin1(
+                                                                       endzone.colour.colour->name))
+                                                                 : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("codes"), QJsonArray::fromStringList(codeTexts(endzone.colour))},
+                {QStringLiteral("disagrees"), endzone.colour.disagrees},
+            });
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}

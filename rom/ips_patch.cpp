@@ -1,0 +1,126 @@
+#include "ips_patch.h"
+
+#include "rom_error.h"
+
+#include <deque>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kRecordHeader = 5;      // 3-byte offset, 2-byte size
+constexpr qint64 kRunRecord = 8;         // header with size 0, 2-byte count, the byte
+constexpr qint64 kMaxRecord = 0xFFFF;    // the most bytes a size or count can give
+constexpr qint64 kOffsetLimit = 1 << 24; // a record's offset has three bytes
+// A record at this offset would read as the "EOF" marker, so none may start there.
+constexpr qint64 kEofOffset = 0x454F46;
+constexpr qint64 kUnreachable = std::numeric_limits<qint64>::max() / 2;
+
+bool canStartRecord(qint64 offset) {
+    return offset < kOffsetLimit && offset != kEofOffset;
+}
+
+enum class Kind { Skip, Literal, Run };
+
+// How the cheapest patch covers the bytes before some position: its last step and where that
+// step began.
+struct Step {
+    qint64 cost = kUnreachable;
+    Kind kind = Kind::Skip;
+    qint64 from = 0;
+};
+
+void putBigEndian(QByteArray& out, qint64 value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+} // namespace
+
+QByteArray makeIpsPatch(const QByteArray& original, const QByteArray& target) {
+    if (target.size() < original.size())
+        throw RomError(QStringLiteral("An IPS patch cannot make a file shorter."));
+    auto changed = [&](qint64 i) { return i >= original.size() || original[i] != target[i]; };
+
+    QByteArray patch("PATCH");
+    qint64 first = 0;
+    while (first < target.size() && !changed(first))
+        ++first;
+    // No record may start at the first changed byte when it sits at the offset that reads as
+    // "EOF": begin one byte earlier, so that a record can take in the unchanged byte before it.
+    if (first == kEofOffset)
+        --first;
+    qint64 end = target.size();
+    while (end > first && !changed(end - 1))
+        --end;
+
+    if (first < end) {
+        // Cheapest cover of the changed span, position by position: step[j] is the cheapest
+        // patch for the bytes first .. first + j - 1. A byte that is unchanged may be left out;
+        // a literal record may take in unchanged bytes when that saves a record header.
+        const qint64 length = end - first;
+        std::vector<Step> step(static_cast<std::size_t>(length + 1));
+        step[0].cost = 0;
+        // Starts i of a possible literal record, with step[i].cost - i rising from front to
+        // back, so that the front is the cheapest start within reach.
+        std::deque<qint64> starts;
+        qint64 runStart = 0;
+        for (qint64 j = 1; j <= length; ++j) {
+            const qint64 at = first + j - 1;
+            if (step[j - 1].cost < kUnreachable && canStartRecord(at)) {
+                const qint64 key = step[j - 1].cost - (j - 1);
+                while (!starts.empty() && step[starts.back()].cost - starts.back() >= key)
+                    starts.pop_back();
+                starts.push_back(j - 1);
+            }
+            while (!starts.empty() && starts.front() < j - kMaxRecord)
+                starts.pop_front();
+            if (j == 1 || target[at] != target[at - 1] || j - runStart > kMaxRecord)
+                runStart = j - 1;
+
+            Step& best = step[j];
+            if (!changed(at))
+                best = {step[j - 1].cost, Kind::Skip, j - 1};
+            if (!starts.empty()) {
+                const qint64 i = starts.front();
+                const qint64 cost = step[i].cost + kRecordHeader + (j - i);
+                if (cost < best.cost)
+                    best = {cost, Kind::Literal, i};
+            }
+            // The cheapest patch never costs less for fewer bytes, so a run record is best
+            // started as early in the run as a record may start.
+            qint64 i = runStart;
+            while (i < j && !canStartRecord(first + i))
+                ++i;
+            if (i < j && step[i].cost < kUnreachable) {
+                const qint64 cost = step[i].cost + kRunRecord;
+                if (cost < best.cost)
+                    best = {cost, Kind::Run, i};
+            }
+        }
+        if (step[length].cost >= kUnreachable)
+            throw RomError(QStringLiteral("An IPS patch cannot reach bytes beyond 16 MiB."));
+
+        std::vector<std::size_t> path;
+        for (qint64 j = length; j > 0; j = step[j].from)
+            path.push_back(static_cast<std::size_t>(j));
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const Step& s = step[*it];
+            const qint64 offset = first + s.from;
+            const qint64 size = static_cast<qint64>(*it) - s.from;
+            if (s.kind == Kind::Skip)
+                continue;
+            putBigEndian(patch, offset, 3);
+            if (s.kind == Kind::Literal) {
+                putBigEndian(patch, size, 2);
+                patch.append(target.constData() + offset, size);
+            } else {
+                putBigEndian(patch, 0, 2);
+                putBigEndian(patch, size, 2);
+                patch.append(target[offset]);
+            }
+        }
+    }
+    patch.append("EOF");
+    return patch;
+}
