@@ -17,8 +17,15 @@ QList<RomOffset> colourOffsets(EndzoneSide side) {
 
 RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
     RomPatch patch;
-    for (RomOffset offset : colourOffsets(side))
-        patch.push_back({offset, colour.code});
+    patch.reserve(kLeftColourOffsets.size());
+    auto add = [&](const auto& offsets) {
+        for (RomOffset offset : offsets)
+            patch.push_back({offset, colour.code});
+    };
+    if (side == EndzoneSide::Left)
+        add(kLeftColourOffsets);
+    else
+        add(kRightColourOffsets);
     return patch;
 }
 

@@ -68,6 +68,9 @@ std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k) {
 
 RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
     RomPatch patch;
+    // Two cell groups of six bytes for each of nine positions, or for eight and the two spare
+    // groups, and the fixed blanks: the same count either way.
+    patch.reserve(2 * 6 * 9 + kLeftFixedBlanks.size());
     const int positions = static_cast<int>(prepared.size());
     for (int i = 1; i <= positions; ++i) {
         const Glyph glyph = glyphFor(side, prepared[i - 1]);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 
 // The few operating-system file calls the ROM writer needs, behind one small class, so that
 // the rest of the core never sees a file descriptor. Every call keeps the system's reason for a
-// failure in errorString().
+// failure in errorString() and its number in errorNumber().
 class NativeFile {
 public:
     enum class Access { Read, ReadWrite };
+    enum class Lock { Shared, Exclusive };
+    enum class LockResult { Locked, Busy, Failed };
 
     struct Status {
         bool regular = false;
@@ -22,13 +26,23 @@ public:
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
 
-    // Opens a file that already exists. Never creates, truncates or follows a path other than
-    // the one given (a symbolic link leads to its target), and never waits on a named pipe.
-    bool open(const QString& path, Access access);
+    // Opens a file that already exists; path is in the system's encoding (QFile::encodeName).
+    // Never creates, truncates or follows a path other than the one given (a symbolic link
+    // leads to its target), and never waits on a named pipe.
+    bool open(const QByteArray& path, Access access);
     // True when the last failed open found no file at the path.
     bool notFound() const { return m_notFound; }
 
+    // The file's type and size, and nothing else: asking for its times would make the next
+    // write take a fresh time stamp, so that every sync would also write the inode.
     bool status(Status& status);
+
+    // Takes an advisory lock on the whole file, held until the file is closed. Other copies of
+    // this program honour it: a shared lock lets other readers in but keeps writers out, an
+    // exclusive one keeps everybody out. Tries again until wait has passed, then gives up with
+    // Busy. A file system that keeps no locks counts as Locked.
+    LockResult lock(Lock kind, std::chrono::milliseconds wait);
+
     // Reads up to size bytes at offset; returns how many it read (fewer at the end of the
     // file), or -1.
     std::int64_t readAt(std::int64_t offset, void* data, std::int64_t size);
@@ -38,11 +52,14 @@ public:
     bool sync();
 
     QString errorString() const { return m_error; }
+    // The system's error number of the last failure (errno), or 0.
+    int errorNumber() const { return m_errorNumber; }
 
 private:
     bool fail();
 
     int m_fd = -1;
     bool m_notFound = false;
+    int m_errorNumber = 0;
     QString m_error;
 };

@@ -1,12 +1,25 @@
 #include "native_file.h"
 
-#include <QFile>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::chrono::steady_clock::time_point now() {
+    return std::chrono::steady_clock::now();
+}
+
+void pause(std::chrono::milliseconds length) {
+    const timespec request{0, static_cast<long>(length.count()) * 1000 * 1000};
+    ::nanosleep(&request, nullptr);
+}
+
+} // namespace
 
 NativeFile::~NativeFile() {
     if (m_fd >= 0)
@@ -14,31 +27,60 @@ NativeFile::~NativeFile() {
 }
 
 bool NativeFile::fail() {
-    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    m_errorNumber = errno;
+    m_error = QString::fromLocal8Bit(std::strerror(m_errorNumber));
     return false;
 }
 
-bool NativeFile::open(const QString& path, Access access) {
+bool NativeFile::open(const QByteArray& path, Access access) {
     // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer. Reads and
     // writes of regular files are not affected by it.
     const int flags =
         (access == Access::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    const QByteArray native = QFile::encodeName(path);
     do {
-        m_fd = ::open(native.constData(), flags);
+        m_fd = ::open(path.constData(), flags);
     } while (m_fd < 0 && errno == EINTR);
     m_notFound = m_fd < 0 && errno == ENOENT;
     return m_fd >= 0 || fail();
 }
 
 bool NativeFile::status(Status& status) {
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0)
+    struct statx st {};
+    if (::statx(m_fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &st) != 0)
         return fail();
-    status.regular = S_ISREG(st.st_mode);
-    status.directory = S_ISDIR(st.st_mode);
-    status.size = st.st_size;
+    status.regular = S_ISREG(st.stx_mode);
+    status.directory = S_ISDIR(st.stx_mode);
+    status.size = static_cast<std::int64_t>(st.stx_size);
     return true;
+}
+
+NativeFile::LockResult NativeFile::lock(Lock kind, std::chrono::milliseconds wait) {
+    // An open file description lock: it belongs to this open file, not to the process, so it
+    // also keeps out a second open of the same file in this process, and it ends with close().
+    struct flock range {};
+    range.l_type = kind == Lock::Shared ? F_RDLCK : F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0; // to the end of the file, however long it grows
+    // Polled rather than waited for with F_OFD_SETLKW, so that a lock that is never given up
+    // cannot keep the window from answering for longer than wait.
+    const auto deadline = now() + wait;
+    auto step = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::fcntl(m_fd, F_OFD_SETLK, &range) == 0)
+            return LockResult::Locked;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP)
+            return LockResult::Locked; // no locks here: nobody else can take one either
+        if (error != EAGAIN && error != EACCES)
+            return fail(), LockResult::Failed;
+        if (now() >= deadline)
+            return LockResult::Busy;
+        pause(step);
+        step = std::min(step * 2, std::chrono::milliseconds(50));
+    }
 }
 
 std::int64_t NativeFile::readAt(std::int64_t offset, void* data, std::int64_t size) {

@@ -2,12 +2,15 @@
 
 #include "rom_error.h"
 
+#include <QFile>
+
 CheckResult RomEditor::checkRom(const QString& path) {
     return checkRomFile(path);
 }
 
 void RomEditor::acceptRom(const QString& path) {
     m_romPath = path;
+    m_nativeRomPath = QFile::encodeName(path);
 }
 
 QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour) {
@@ -33,5 +36,5 @@ QString RomEditor::apply(const RomEdit& edit) const {
 void RomEditor::write(const RomPatch& patch) const {
     if (m_romPath.isEmpty())
         throw RomError(QStringLiteral("No Tecmo Super Bowl rom is open."));
-    writePatch(m_romPath, patch);
+    writePatch(m_romPath, m_nativeRomPath, patch);
 }

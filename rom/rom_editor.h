@@ -6,6 +6,7 @@
 #include "rom_file.h"
 #include "rom_types.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The program's one editing state: which ROM is being edited. Every edit opens that file,
@@ -39,4 +40,6 @@ private:
     void write(const RomPatch& patch) const;
 
     QString m_romPath;
+    // m_romPath in the system's encoding, converted once when the ROM is accepted.
+    QByteArray m_nativeRomPath;
 };

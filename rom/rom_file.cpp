@@ -1,49 +1,131 @@
 #include "rom_file.h"
 
+#include "message_text.h"
 #include "native_file.h"
 #include "rom_error.h"
 
-#include <QByteArray>
-#include <QDir>
+#include <QFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 
 namespace {
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+// How long an edit or a check waits for another copy of the program to finish with the file:
+// long enough for any edit (one write and one sync), short enough that the window never seems
+// to hang.
+constexpr std::chrono::milliseconds kLockWait{2000};
 
-// "Could not change ..." for an edit, "Could not read ..." for a readout.
-[[noreturn]] void refuse(const QString& path, NativeFile::Access access, const QString& why) {
-    const QString verb =
-        access == NativeFile::Access::Read ? QStringLiteral("read") : QStringLiteral("change");
-    throw RomError(QStringLiteral("Could not %1 \"%2\": %3.").arg(verb, shown(path), why));
-}
+// The signature byte and every edit's bytes lie within one 4 KiB page (0x2C000 to 0x2CFFF), so
+// a single read of at most this many bytes fetches both.
+constexpr std::int64_t kReadLimit = 4096;
 
 QString tooShort() {
     return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
 }
 
-// Opens the ROM at path and checks, through that same open file, that it is still a supported
-// ROM long enough for every offset the program reads or writes, and returns its size. Throws
+// The system's reason for the last failure of file, with its error number.
+QString systemReason(const NativeFile& file) {
+    if (file.errorNumber() == 0)
+        return QStringLiteral("the system gave no reason");
+    return QStringLiteral("%1 (error %2)").arg(file.errorString()).arg(file.errorNumber());
+}
+
+// "Could not change ..." for an edit, "Could not read ..." for a readout. After an edit the
+// file is as it was: nothing of the edit reached it, or what did was put back.
+[[noreturn]] void refuse(const QString& path, NativeFile::Access access, const QString& why) {
+    const QString verb =
+        access == NativeFile::Access::Read ? QStringLiteral("read") : QStringLiteral("change");
+    throw RomError(QStringLiteral("Could not %1 \"%2\": %3.").arg(verb, shownPath(path), why));
+}
+
+// The edit failed and so did putting the old bytes back: the file's state is not known.
+[[noreturn]] void refuseUnsure(const QString& path, const QString& why, const QString& state) {
+    throw RomError(QStringLiteral("Could not finish the change to \"%1\": %2. %3; check it or "
+                                  "restore a copy.")
+                       .arg(shownPath(path), why, state));
+}
+
+// Writes back bytes that an edit had replaced, and waits until they are on the disk.
+bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t length) {
+    return file.writeAt(offset, bytes, length) == length && file.sync();
+}
+
+// Opens the ROM at path and checks, through that same open file, that it is a regular file
+// long enough for every offset the program reads or writes; then takes the lock (shared to
+// read, exclusive to write), which lasts until file is closed. Returns the file's size. Throws
 // RomError otherwise.
-std::int64_t openSupportedRom(NativeFile& file, const QString& path, NativeFile::Access access) {
-    if (!file.open(path, access))
-        refuse(path, access, file.errorString());
+std::int64_t openLockedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+                           NativeFile::Access access) {
+    if (!file.open(nativePath, access))
+        refuse(path, access, systemReason(file));
     NativeFile::Status status;
     if (!file.status(status))
-        refuse(path, access, file.errorString());
+        refuse(path, access, systemReason(file));
     if (!status.regular)
         refuse(path, access, QStringLiteral("it is not a regular file"));
     if (status.size < kEditableRomSize)
         refuse(path, access, tooShort());
-    unsigned char signature = 0;
-    if (file.readAt(SignatureOffset, &signature, 1) != 1)
-        refuse(path, access, file.errorString());
+
+    // From here until the file is closed no other copy of the program writes it (nor reads it,
+    // while this one writes): the left colour's bytes enclose the right colour's byte, so an
+    // edit rewrites bytes of the other side, and another edit in between would be lost.
+    const auto kind =
+        access == NativeFile::Access::Read ? NativeFile::Lock::Shared : NativeFile::Lock::Exclusive;
+    switch (file.lock(kind, kLockWait)) {
+    case NativeFile::LockResult::Locked:
+        break;
+    case NativeFile::LockResult::Busy:
+        refuse(path, access, QStringLiteral("it is being changed by another program"));
+    case NativeFile::LockResult::Failed:
+        refuse(path, access, systemReason(file));
+    }
+    return status.size;
+}
+
+// Reads exactly size bytes at offset. The file may have been cut short since its size was
+// taken: a read that comes back short, even empty, means just that.
+void readExactly(NativeFile& file, const QString& path, NativeFile::Access access, RomOffset offset,
+                 void* data, std::int64_t size) {
+    const auto read = file.readAt(offset, data, size);
+    if (read < 0)
+        refuse(path, access, systemReason(file));
+    if (read != size)
+        refuse(path, access, tooShort());
+}
+
+void checkSignature(const QString& path, NativeFile::Access access, unsigned char signature) {
     if (signature != SignatureByte)
         refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
-    return status.size;
+}
+
+// openLockedRom, then the bytes from first to last. The signature byte comes with them in one
+// positioned read when they are close (they always are for the program's own reads and
+// edits). Returns where the span starts in buffer.
+char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+                       NativeFile::Access access, RomOffset first, RomOffset last,
+                       std::array<char, kReadLimit>& buffer) {
+    if (first < 0 || last < first || last - first >= kReadLimit)
+        refuse(path, access,
+               QStringLiteral("the bytes asked for do not lie within one %1-byte page")
+                   .arg(kReadLimit));
+    openLockedRom(file, path, nativePath, access);
+    const RomOffset readFirst = std::min(first, SignatureOffset);
+    const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
+    unsigned char signature = 0;
+    char* span = buffer.data();
+    if (readLength <= kReadLimit) {
+        readExactly(file, path, access, readFirst, buffer.data(), readLength);
+        signature = static_cast<unsigned char>(buffer[SignatureOffset - readFirst]);
+        span = buffer.data() + (first - readFirst);
+    } else {
+        readExactly(file, path, access, SignatureOffset, &signature, 1);
+        readExactly(file, path, access, first, span, last - first + 1);
+    }
+    checkSignature(path, access, signature);
+    return span;
 }
 
 } // namespace
@@ -52,81 +134,106 @@ CheckResult checkRomFile(const QString& path) {
     if (path.isEmpty())
         return CheckResult::OpenFailed;
     NativeFile file;
-    if (!file.open(path, NativeFile::Access::Read))
+    if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
         return file.notFound() ? CheckResult::NotSupported : CheckResult::OpenFailed;
-    NativeFile::Status status;
-    if (!file.status(status) || status.directory)
-        return CheckResult::OpenFailed;
-    if (!status.regular)
-        return CheckResult::NotSupported;
+    // The read itself tells what kind of file this is, without asking for its status: a folder
+    // cannot be read, a pipe or a terminal cannot be read at an offset, a device reads like a
+    // file (and is then refused by every edit, which does ask). No lock either: no edit ever
+    // writes the signature byte, so another program's edit cannot change the answer.
     unsigned char byte = 0;
     const auto read = file.readAt(SignatureOffset, &byte, 1);
     if (read < 0)
-        return CheckResult::OpenFailed;
+        return file.errorNumber() == ESPIPE ? CheckResult::NotSupported : CheckResult::OpenFailed;
     return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
 }
 
 void writePatch(const QString& path, const RomPatch& patch) {
+    writePatch(path, QFile::encodeName(path), patch);
+}
+
+void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
     if (patch.empty())
         return;
-    constexpr auto access = NativeFile::Access::ReadWrite;
-    NativeFile file;
-    openSupportedRom(file, path, access);
-
-    // Every edit lies within 0x2C41E to 0x2CDD1, one 4 KiB page: read that span, patch it in
-    // memory and write it back with a single write, so that the file holds either all the old
-    // bytes or all the new ones.
     const auto [low, high] =
         std::minmax_element(patch.begin(), patch.end(), [](const BytePatch& a, const BytePatch& b) {
             return a.offset < b.offset;
         });
     const RomOffset first = low->offset;
-    const std::int64_t length = high->offset - first + 1;
-    QByteArray span(length, '\0');
-    const auto read = file.readAt(first, span.data(), length);
-    if (read < 0)
-        refuse(path, access, file.errorString());
-    if (read != length)
-        refuse(path, access, tooShort());
-    const QByteArray original = span;
-    for (const BytePatch& byte : patch)
-        span[byte.offset - first] = static_cast<char>(byte.value);
+    const RomOffset last = high->offset;
+    const std::int64_t length = last - first + 1;
+    // The whole span goes out in one write, and it lies within one 512-byte block aligned to
+    // 512: disks write such a block whole, so that even a power cut in the middle of the write
+    // leaves all the old bytes or all the new ones, never a mix. Every edit of the program
+    // keeps to this (the colour bytes lie in 0x2C400 to 0x2C5FF, the left name in 0x2C600 to
+    // 0x2C7FF, the right name in 0x2CC00 to 0x2CDFF); a patch that does not is refused before
+    // the file is opened.
+    constexpr auto access = NativeFile::Access::ReadWrite;
+    if (first < 0 || first / kEditBlockSize != last / kEditBlockSize)
+        refuse(path, access,
+               QStringLiteral("the bytes of the edit do not lie within one %1-byte block")
+                   .arg(kEditBlockSize));
 
-    const auto written = file.writeAt(first, span.constData(), length);
+    NativeFile file;
+    std::array<char, kReadLimit> buffer;
+    char* const span = openSupportedRom(file, path, nativePath, access, first, last, buffer);
+
+    // Patch the span in place, keeping only the bytes replaced: they are needed only when the
+    // write fails, and then put back in reverse order so that the oldest byte wins.
+    QVarLengthArray<char, 256> replaced;
+    replaced.reserve(static_cast<qsizetype>(patch.size()));
+    for (const BytePatch& byte : patch) {
+        char& at = span[byte.offset - first];
+        replaced.push_back(at);
+        at = static_cast<char>(byte.value);
+    }
+    auto restoreSpan = [&] {
+        for (auto i = static_cast<qsizetype>(patch.size()); i-- > 0;)
+            span[patch[static_cast<std::size_t>(i)].offset - first] = replaced[i];
+    };
+
+    const auto written = file.writeAt(first, span, length);
     if (written < 0)
-        refuse(path, access, file.errorString());
+        refuse(path, access, systemReason(file));
     if (written != length) {
         // A write cut short (a full disk, a file size limit) put only the first bytes in place:
         // put the old ones back so that the ROM is not left half changed.
+        if (written == 0)
+            refuse(path, access, QStringLiteral("no bytes could be written"));
         const QString reason =
-            written == 0
-                ? QStringLiteral("no bytes could be written")
-                : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
-        file.writeAt(first, original.constData(), written);
+            QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
+        restoreSpan();
+        if (!putBack(file, first, span, written))
+            refuseUnsure(path, reason,
+                         QStringLiteral("The changed part of the file may now be damaged"));
         refuse(path, access, reason);
     }
-    if (!file.sync())
-        refuse(path, access, file.errorString());
+    if (!file.sync()) {
+        // After a failed sync the system's copy of the file can no longer be trusted to match
+        // the disk, nor the disk to hold the new bytes: write the old ones again, so that the
+        // file is as it was once that write is on the disk.
+        const QString reason = systemReason(file);
+        restoreSpan();
+        if (!putBack(file, first, span, length))
+            refuseUnsure(path, reason,
+                         QStringLiteral("The file may now hold the new bytes or the old ones"));
+        refuse(path, access, reason);
+    }
 }
 
 QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    openSupportedRom(file, path, access);
-    QByteArray span(length, '\0');
-    const auto read = file.readAt(first, span.data(), length);
-    if (read < 0)
-        refuse(path, access, file.errorString());
-    if (read != length)
-        refuse(path, access, tooShort());
-    return span;
+    std::array<char, kReadLimit> buffer;
+    const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
+                                        first + length - 1, buffer);
+    return QByteArray(span, length);
 }
 
 QString openFailureReason(const QString& path) {
     if (path.isEmpty())
         return QStringLiteral("no file name was given");
     NativeFile file;
-    if (!file.open(path, NativeFile::Access::Read))
+    if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
         return file.errorString();
     NativeFile::Status status;
     if (!file.status(status))
@@ -139,14 +246,15 @@ QString openFailureReason(const QString& path) {
 QByteArray readRomImage(const QString& path) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    const std::int64_t size = openSupportedRom(file, path, access);
-    if (size > kMaxRomImageSize)
+    const std::int64_t size = openLockedRom(file, path, QFile::encodeName(path), access);
+    if (size > kMaxRomImageSize) {
+        unsigned char signature = 0;
+        readExactly(file, path, access, SignatureOffset, &signature, 1);
+        checkSignature(path, access, signature);
         refuse(path, access, QStringLiteral("the file is too large to be a Tecmo Super Bowl rom"));
+    }
     QByteArray image(size, '\0');
-    const auto read = file.readAt(0, image.data(), size);
-    if (read < 0)
-        refuse(path, access, file.errorString());
-    if (read != size)
-        refuse(path, access, tooShort());
+    readExactly(file, path, access, 0, image.data(), size);
+    checkSignature(path, access, static_cast<unsigned char>(image[SignatureOffset]));
     return image;
 }

@@ -20,14 +20,21 @@ inline constexpr std::uint8_t SignatureByte = 0xAA;
 // this many bytes.
 inline constexpr std::int64_t kEditableRomSize = 0x2CDD2;
 
+// Every edit's bytes lie within one block of this size, aligned to it (see writePatch).
+inline constexpr std::int64_t kEditBlockSize = 512;
+
 // Reads the signature byte and nothing else; never creates or changes a file.
 CheckResult checkRomFile(const QString& path);
 
 // Puts every byte of the patch into the ROM at path as one step: it checks, through the same
 // open file, that the file is still a supported ROM long enough for every offset, then writes
 // the whole span the patch touches with one write and waits until it is on the disk. The file
-// is never created, lengthened or shortened. Throws RomError, with the file as it was, when
-// the file cannot be opened, checked or written.
+// is never created, lengthened or shortened, and is locked against other copies of the
+// program for the whole step. Throws RomError when the file cannot be opened, checked or
+// written; the message says whether the file is as it was or may have been left changed.
+// nativePath is path in the system's encoding (QFile::encodeName), converted once by the
+// caller; the other form converts it on each call.
+void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch);
 void writePatch(const QString& path, const RomPatch& patch);
 
 // The length bytes from offset first of the ROM at path. Opens the file read-only, checks

@@ -237,6 +237,23 @@ void TestEndzoneName::tooLongNameIsRefused_data() {
         << "%1%2%3%4%5"
         << "The name \"%1%2%3%4%5\" has 10 characters; an end zone name can "
            "have at most 9.";
+    // A text pasted by mistake is quoted only as far as a reader needs to recognise it.
+    QTest::newRow("a whole page pasted")
+        << QString(1 << 20, u'x')
+        << "The name \"xxxxxxxxxxxxxxxxxxxx\u2026\" has 1048576 characters; an end zone name can "
+           "have at most 9.";
+    QString faces;
+    for (int i = 0; i < 21; ++i)
+        faces += QString::fromUcs4(U"\U0001F600", 1);
+    QTest::newRow("cut between characters, not within one")
+        << faces
+        << "The name \"" + faces.left(40) +
+               "\u2026\" has 21 characters; an end zone name can have "
+               "at most 9.";
+    QTest::newRow("line breaks stay on one line")
+        << "ab\ncd\nef\ngh\nij"
+        << "The name \"ab\\ncd\\nef\\ngh\\nij\" has 14 characters; an end zone name can have "
+           "at most 9.";
 }
 
 void TestEndzoneName::tooLongNameIsRefused() {

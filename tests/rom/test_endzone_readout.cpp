@@ -268,7 +268,7 @@ void TestEndzoneReadout::refusedFile_data() {
 
     const QString tooShort = "the file is too short to be a Tecmo Super Bowl rom";
     QTest::newRow("missing") << "missing"
-                             << "No such file or directory";
+                             << "No such file or directory (error 2)";
     // Opened read-only, a folder is found out by its type rather than refused by the system.
     QTest::newRow("folder") << "folder"
                             << "it is not a regular file";
@@ -348,7 +348,7 @@ void TestEndzoneReadout::readsAFileThatCannotBeWritten() {
 
     QVERIFY(QFile::setPermissions(rom.path(), QFile::WriteOwner));
     QCOMPARE(runUnprivileged([&] { return readError(rom.path()); }),
-             refusal(rom.path(), "Permission denied"));
+             refusal(rom.path(), "Permission denied (error 13)"));
 }
 
 void TestEndzoneReadout::tooShortImage() {

@@ -1,5 +1,6 @@
 // An edit either puts all its bytes into a supported ROM or leaves the file exactly as it was,
 // and says why in one sentence.
+#include "endzone_name.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
@@ -9,9 +10,14 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using synthetic::RomOnDisk;
 
@@ -58,6 +64,50 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// Holds a lock on a file as another copy of the program would, through an open file of its
+// own, until it is released (or goes out of scope).
+class OtherProgramsLock {
+public:
+    OtherProgramsLock(const QString& path, short type) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        struct flock range {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        m_locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+        m_fd = fd;
+    }
+    ~OtherProgramsLock() {
+        if (m_releaser.joinable())
+            m_releaser.join();
+        release();
+    }
+    bool locked() const { return m_locked; }
+    void releaseAfter(std::chrono::milliseconds delay) {
+        m_releaser = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            release();
+        });
+    }
+
+private:
+    void release() {
+        const int fd = m_fd.exchange(-1);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::atomic<int> m_fd{-1};
+    bool m_locked = false;
+    std::thread m_releaser;
+};
+
+qint64 millisecondsFor(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.elapsed();
+}
+
 } // namespace
 
 class TestWriteSafety : public QObject {
@@ -74,6 +124,15 @@ private slots:
     void editKeepsTheFileItself();
     void symbolicLinkIsWrittenThrough();
     void noRomAccepted();
+    void fileLockedByAnotherProgram_data();
+    void fileLockedByAnotherProgram();
+    void editWaitsForAnotherProgram();
+    void checkAnswersWhileAnotherProgramEdits();
+    void readoutSharesTheFileWithReadersOnly();
+    void pathIsShownOnOneLine_data();
+    void pathIsShownOnOneLine();
+    void everyEditLiesWithinOneBlock();
+    void patchAcrossBlocksIsRefused();
 };
 
 void TestWriteSafety::fileNoLongerARom_data() {
@@ -111,9 +170,9 @@ void TestWriteSafety::pathNoLongerAFile_data() {
     QTest::newRow("named pipe") << "pipe"
                                 << "it is not a regular file";
     QTest::newRow("folder") << "folder"
-                            << "Is a directory";
+                            << "Is a directory (error 21)";
     QTest::newRow("deleted") << "missing"
-                             << "No such file or directory";
+                             << "No such file or directory (error 2)";
 }
 
 void TestWriteSafety::pathNoLongerAFile() {
@@ -148,7 +207,7 @@ void TestWriteSafety::readOnlyFile() {
             .join('\n');
     });
 
-    const QString expected = refusal(rom.path(), "Permission denied");
+    const QString expected = refusal(rom.path(), "Permission denied (error 13)");
     QCOMPARE(answer.split('\n'), (QStringList{"supported", expected, expected}));
     QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
@@ -158,7 +217,7 @@ void TestWriteSafety::failedWriteLeavesFileUnchanged_data() {
     QTest::addColumn<QString>("reason");
 
     // The left name's bytes run from 0x2C62D to 0x2C73F; the colour's lie below them.
-    QTest::newRow("limit below every byte") << qint64(0x2C000) << "File too large";
+    QTest::newRow("limit below every byte") << qint64(0x2C000) << "File too large (error 27)";
     QTest::newRow("limit inside the name's bytes")
         << qint64(0x2C700) << "only 211 of 275 bytes could be written";
 }
@@ -228,6 +287,154 @@ void TestWriteSafety::noRomAccepted() {
     RomEditor editor;
     QCOMPARE(tryEdits(editor),
              (QStringList{"No Tecmo Super Bowl rom is open.", "No Tecmo Super Bowl rom is open."}));
+}
+
+void TestWriteSafety::fileLockedByAnotherProgram_data() {
+    QTest::addColumn<short>("lockType");
+    QTest::addColumn<bool>("nameEdit");
+
+    QTest::newRow("another edit under way") << short(F_WRLCK) << true;
+    QTest::newRow("another program reading") << short(F_RDLCK) << false;
+}
+
+void TestWriteSafety::fileLockedByAnotherProgram() {
+    QFETCH(short, lockType);
+    QFETCH(bool, nameEdit);
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+    OtherProgramsLock other(rom.path(), lockType);
+    QVERIFY(other.locked());
+
+    QString message;
+    try {
+        if (nameEdit)
+            editor.setEndzoneName(EndzoneSide::Left, "bears");
+        else
+            editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
+    } catch (const RomError& error) {
+        message = error.message();
+    }
+
+    QCOMPARE(message, refusal(rom.path(), "it is being changed by another program"));
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
+}
+
+void TestWriteSafety::editWaitsForAnotherProgram() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+    OtherProgramsLock other(rom.path(), F_WRLCK);
+    QVERIFY(other.locked());
+    other.releaseAfter(std::chrono::milliseconds(300));
+
+    // The other program's edit is not lost: this one reads the file only after it is done.
+    const qint64 waited =
+        millisecondsFor([&] { editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); });
+
+    QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
+    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{0x2C41F, 0x16}}));
+}
+
+void TestWriteSafety::checkAnswersWhileAnotherProgramEdits() {
+    // No edit writes the signature byte, so the check neither waits for a lock nor is misled.
+    RomOnDisk rom;
+    OtherProgramsLock other(rom.path(), F_WRLCK);
+    QVERIFY(other.locked());
+
+    QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
+}
+
+void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
+    RomOnDisk rom;
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+    {
+        OtherProgramsLock reader(rom.path(), F_RDLCK);
+        QVERIFY(reader.locked());
+        QVERIFY(editor.readEndzones().left.colour.codes.size() == 2);
+    }
+    OtherProgramsLock writer(rom.path(), F_WRLCK);
+    QVERIFY(writer.locked());
+    QString message;
+    try {
+        editor.readEndzones();
+    } catch (const RomError& error) {
+        message = error.message();
+    }
+    QCOMPARE(message, "Could not read \"" + QDir::toNativeSeparators(rom.path()) +
+                          "\": it is being changed by another program.");
+}
+
+void TestWriteSafety::pathIsShownOnOneLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("line feed") << "new\nline.nes"
+                               << "new\\nline.nes";
+    QTest::newRow("tab and carriage return") << "a\tb\rc.nes"
+                                             << "a\\tb\\rc.nes";
+    QTest::newRow("terminal escape") << "red\x1b[31m.nes"
+                                     << "red\\x1B[31m.nes";
+    QTest::newRow("line separator") << QString("sep") + QChar(0x2028) + ".nes"
+                                    << "sep\\u2028.nes";
+    QTest::newRow("right-to-left override") << QString("rom") + QChar(0x202E) + "sen.exe"
+                                            << "rom\\u202Esen.exe";
+    QTest::newRow("accents and symbols stay")
+        << QString::fromUtf8("Früh ⚽ éé.nes") << QString::fromUtf8("Früh ⚽ éé.nes");
+}
+
+void TestWriteSafety::pathIsShownOnOneLine() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QByteArray unsigned_ = synthetic::romImage();
+    unsigned_[synthetic::kSignatureOffset] = 0x00;
+    RomOnDisk rom(unsigned_, name);
+    RomEditor editor;
+    editor.acceptRom(rom.path());
+
+    const QStringList messages = tryEdits(editor);
+
+    const QString expected = "Could not change \"" + QDir::toNativeSeparators(rom.dir()) + "/" +
+                             shown + "\": it is not a Tecmo Super Bowl rom.";
+    QCOMPARE(messages, (QStringList{expected, expected}));
+    QOB_COMPARE_IMAGE(rom.bytes(), unsigned_);
+}
+
+void TestWriteSafety::everyEditLiesWithinOneBlock() {
+    // One write within one 512-byte block is what keeps a power cut from mixing old and new
+    // bytes; every edit the program can make must keep to it.
+    QList<RomPatch> edits;
+    for (EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+        for (const EndzoneColour& colour : kEndzoneColours)
+            edits << colourPatch(side, colour);
+        for (const char* name : {"a", "ab", "abc", "abcdefgh", "abcdefghi"})
+            edits << namePatch(side, prepareName(upperCaseName(name)));
+    }
+    for (const RomPatch& patch : edits) {
+        const auto [low, high] = std::minmax_element(
+            patch.begin(), patch.end(),
+            [](const BytePatch& a, const BytePatch& b) { return a.offset < b.offset; });
+        QCOMPARE(low->offset / kEditBlockSize, high->offset / kEditBlockSize);
+    }
+}
+
+void TestWriteSafety::patchAcrossBlocksIsRefused() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+
+    QString message;
+    try {
+        writePatch(rom.path(), {{0x2C5FF, 0x01}, {0x2C600, 0x02}});
+    } catch (const RomError& error) {
+        message = error.message();
+    }
+
+    QCOMPARE(message,
+             refusal(rom.path(), "the bytes of the edit do not lie within one 512-byte block"));
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
 
 QTEST_GUILESS_MAIN(TestWriteSafety)

@@ -160,7 +160,7 @@ void TestEditing::readOnlyRomIsReported() {
         return open.dialogs.messages.join('\n');
     });
 
-    QCOMPARE(shown, "Could not change \"" + open.rom.path() + "\": Permission denied.");
+    QCOMPARE(shown, "Could not change \"" + open.rom.path() + "\": Permission denied (error 13).");
     QOB_COMPARE_IMAGE(open.rom.bytes(), before);
 }
 

@@ -1,0 +1,49 @@
+// Makes one edit on a ROM file and prints what the window would show: the confirmation or the
+// refusal. The fault-injection tests run it under strace, so that the system calls it makes are
+// the writer's own and nothing else's.
+//
+//   edit_once PATH name|colour|check [--fsize BYTES]
+//
+// --fsize lowers the file size limit (SIGXFSZ ignored), so that a write past it is cut short.
+#include "rom_editor.h"
+#include "rom_error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs("usage: edit_once PATH name|colour|check [--fsize BYTES]\n", stderr);
+        return 2;
+    }
+    if (argc == 5 && std::strcmp(argv[3], "--fsize") == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = std::strtoull(argv[4], nullptr, 10);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const QByteArray what = argv[2];
+    QString shown;
+    if (what == "check") {
+        shown = QString::number(int(RomEditor::checkRom(path)));
+    } else {
+        RomEditor editor;
+        editor.acceptRom(path);
+        try {
+            shown = what == "name"
+                        ? editor.setEndzoneName(EndzoneSide::Left, QStringLiteral("bears"))
+                        : editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[1]);
+        } catch (const RomError& error) {
+            shown = error.message();
+        }
+    }
+    std::puts(shown.toUtf8().constData());
+    return 0;
+}
