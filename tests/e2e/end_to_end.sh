@@ -7,31 +7,10 @@
 set -euo pipefail
 qob=$1
 make_rom=$2
-work=$(mktemp -d)
-cleanup() {
-    kill "${qob_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "end-to-end: $*" >&2; exit 1; }
+name=end-to-end
+source "$(dirname "$0")/virtual_screen.sh"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-# Waits for a visible window that xdotool's search finds; prints its id.
-window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible "$@" 2>/dev/null | tail -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "no window found by: $*"
-}
+start_virtual_screen
 
 "$make_rom" "$work/Super Bowl.nes"
 cp "$work/Super Bowl.nes" "$work/before.nes"

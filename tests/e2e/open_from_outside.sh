@@ -7,35 +7,15 @@
 set -euo pipefail
 qob=$1
 make_rom=$2
-work=$(mktemp -d)
-cleanup() {
-    kill "${qob_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "open-from-outside: $*" >&2; exit 1; }
+name=open-from-outside
+source "$(dirname "$0")/virtual_screen.sh"
 
 # The command line itself, without a screen.
 QT_QPA_PLATFORM=offscreen "$qob" --version | grep -qx 'QOB [0-9.]*' || fail "--version"
 QT_QPA_PLATFORM=offscreen "$qob" --help | grep -q 'FILE' || fail "--help names no FILE"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_virtual_screen
 
-# Waits for a visible window that xdotool's search finds; prints its id.
-window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible "$@" 2>/dev/null | tail -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "no window found by: $*"
-}
 no_open_dialog() {
     ! xdotool search --onlyvisible --name '^Open Tecmo Super Bowl Rom$' >/dev/null 2>&1 ||
         fail "$1: the open-file dialog appeared"
