@@ -7,6 +7,8 @@
 # 2. A few hundred SIGKILLs at random moments while a process writes edits in a loop, within a
 #    time budget (SECONDS, 60 by default).
 set -uo pipefail
+# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 driver=$1
 make_rom=$2
 budget=${3:-60}

@@ -8,6 +8,8 @@
 # strace -c), a real short write (a file size limit inside the edited span), a read-only bind
 # mount (EROFS) and a read-only file written by an unprivileged user.
 set -uo pipefail
+# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 driver=$1
 make_rom=$2
 command -v strace >/dev/null || { echo "injected_errors: strace is missing (tools/setup)"; exit 1; }
