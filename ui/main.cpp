@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     SystemDialogs dialogs;
     frmSplash splash(dialogs);
     splash.show();
-    return app.exec();
+    return QApplication::exec();
 }
