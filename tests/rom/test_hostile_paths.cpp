@@ -265,7 +265,7 @@ void TestHostilePaths::hugeSparseFileCostsNoMoreThanARom() {
     rusage usageAfter{};
     ::getrusage(RUSAGE_SELF, &usageAfter);
     // ru_maxrss is in KiB: the edits may not have held more than a few MiB.
-    QVERIFY2(usageAfter.ru_maxrss - usageBefore.ru_maxrss < 32 * 1024,
+    QVERIFY2(usageAfter.ru_maxrss - usageBefore.ru_maxrss < 32L * 1024,
              qPrintable(QString("peak memory grew by %1 KiB")
                             .arg(usageAfter.ru_maxrss - usageBefore.ru_maxrss)));
     struct stat after {};
