@@ -60,7 +60,7 @@ std::pair<int, int> groupPair(EndzoneSide side, int positions, int i) {
 
 std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k) {
     const RomOffset first = side == EndzoneSide::Left ? kLeftFirstGroup : kRightFirstGroup;
-    const RomOffset b = first + 4 * (k - 1) + (k - 1) / 4;
+    const RomOffset b = first + 4 * RomOffset(k - 1) + (k - 1) / 4;
     if (side == EndzoneSide::Left)
         return {b, b + 1, b + 2, b + 3, b + 0x66, b + 0x67};
     return {b, b + 1, b + 0x64, b + 0x65, b + 0x66, b + 0x67};

@@ -46,7 +46,11 @@ bool NativeFile::open(const QByteArray& path, Access access) {
 
 bool NativeFile::status(Status& status) {
     struct statx st {};
-    if (::statx(m_fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &st) != 0)
+    int rc;
+    do {
+        rc = ::statx(m_fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &st);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
         return fail();
     status.regular = S_ISREG(st.stx_mode);
     status.directory = S_ISDIR(st.stx_mode);

@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     SystemDialogs dialogs;
     frmSplash splash(dialogs, rom);
     splash.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -155,7 +155,7 @@ void TestHelpAbout::shortcutsFromAnyControl() {
     QFETCH(QString, focus);
     MainWindowFixture window;
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
-    QWidget* control = window.form.findChild<QWidget*>(focus);
+    auto* control = window.form.findChild<QWidget*>(focus);
     control->setFocus();
     if (auto* field = qobject_cast<QLineEdit*>(control))
         field->setText("bears");

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# A write killed at any moment leaves the ROM byte for byte as it was or as the edit makes it,
+# and no other file next to it.
+#   crash_safety.sh WRITE_DRIVER MAKE_SYNTHETIC_ROM [SECONDS]
+# 1. For a name write and a colour write: every system call the writer makes on the ROM (found
+#    with strace -c, not listed here), killed in turn at each of its calls.
+# 2. A few hundred SIGKILLs at random moments while a process writes edits in a loop, within a
+#    time budget (SECONDS, 60 by default).
+set -uo pipefail
+# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+driver=$1
+make_rom=$2
+budget=${3:-60}
+command -v strace >/dev/null || { echo "crash_safety: strace is missing (tools/setup)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/folder"
+rom=$work/folder/rom.nes
+"$make_rom" "$work/old.nes"
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The image an edit list makes of the original ROM.
+image_after() {
+    cp "$work/old.nes" "$work/scratch.nes"
+    "$driver" edit "$work/scratch.nes" "$@" >/dev/null || { echo "driver failed: $*"; exit 1; }
+    cp "$work/scratch.nes" "$2"
+}
+# Nothing but the ROM in its folder (no temporary or backup file left behind).
+only_the_rom() {
+    local entries
+    entries=$(ls -A "$work/folder")
+    [ "$entries" = rom.nes ] || fail "$1: the folder holds: $(echo $entries)"
+}
+
+# --- 1. every call of the writer, killed ---------------------------------------------------
+killed=0
+for edit in name:left:bears name:right:titans colour:left:3 colour:right:5; do
+    new=$work/new-${edit//:/-}.nes
+    cp "$work/old.nes" "$work/scratch.nes"
+    "$driver" edit "$work/scratch.nes" "$edit" >/dev/null || { echo "driver failed"; exit 1; }
+    cp "$work/scratch.nes" "$new"
+
+    cp "$work/old.nes" "$rom"
+    strace -f -qq -c -U name,calls -o "$work/counts" -P "$rom" "$driver" edit "$rom" "$edit" \
+        >/dev/null
+    calls=$(awk '$1 ~ /^[a-z_0-9]+$/ && $1 != "total" && $2 ~ /^[0-9]+$/ {print $1 ":" $2}' \
+        "$work/counts")
+    [ -n "$calls" ] || { fail "$edit: strace -c found no call on the ROM"; continue; }
+    summary=()
+    for entry in $calls; do
+        call=${entry%:*}
+        count=${entry#*:}
+        summary+=("$call x$count")
+        for ((n = 1; n <= count; n++)); do
+            cp "$work/old.nes" "$rom"
+            out=$(strace -f -qq -o /dev/null -P "$rom" -e "inject=$call:signal=KILL:when=$n" \
+                "$driver" edit "$rom" "$edit" 2>/dev/null)
+            status=$?
+            [ "$status" -eq 137 ] || { fail "$edit: $call #$n: not killed (status $status)"; continue; }
+            killed=$((killed + 1))
+            state=$("$driver" classify "$rom" "$work/old.nes" "$new")
+            case $state in
+            1 | 2) ;;
+            *) fail "$edit: killed at $call #$n: the ROM is neither the old nor the new image ($state)" ;;
+            esac
+            [ -z "$out" ] || fail "$edit: killed at $call #$n, yet it reported: $out"
+            only_the_rom "$edit: $call #$n"
+        done
+    done
+    echo "$edit: killed at each of ${summary[*]}"
+done
+echo "crash_safety: $killed kills at system-call boundaries"
+
+# --- 2. random kills during writes in a loop -----------------------------------------------
+image_after name:left:bears "$work/bears.nes"
+image_after name:left:giants "$work/giants.nes"
+image_after colour:left:3 "$work/teal.nes"
+image_after colour:left:5 "$work/red.nes"
+random_kills=0
+during=0
+end=$((SECONDS + budget))
+RANDOM=$$
+# Half the kills during name writes, half during colour writes; the ROM is copied afresh only
+# when the kind changes, and is otherwise left as the last kill left it.
+kind=
+while ((random_kills < 300 && SECONDS < end)); do
+    if ((random_kills < 150 && SECONDS < end - budget / 2)); then
+        edits=(name:left:bears name:left:giants)
+        images=("$work/bears.nes" "$work/giants.nes")
+    else
+        edits=(colour:left:3 colour:left:5)
+        images=("$work/teal.nes" "$work/red.nes")
+    fi
+    [ "$kind" = "${edits[0]}" ] || cp "$work/old.nes" "$rom"
+    kind=${edits[0]}
+    # The ROM is left as the last kill left it: each state the loop can leave is one of images.
+    "$driver" --repeat 0 edit "$rom" "${edits[@]}" >"$work/out" 2>/dev/null &
+    pid=$!
+    sleep "$(printf "0.%03d" $((RANDOM % 40 + 5)))"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    random_kills=$((random_kills + 1))
+    reported=$(wc -l <"$work/out")
+    ((reported > 0)) && during=$((during + 1))
+    whole=no
+    for image in "$work/old.nes" "${images[@]}"; do
+        cmp -s "$rom" "$image" && { whole=yes; break; }
+    done
+    [ $whole = yes ] || fail "random kill after $reported edits of ${edits[*]}: $("$driver" \
+        classify "$rom" "$work/old.nes" "${images[0]}"): the ROM is no whole image"
+    grep -qv '^ok: ' "$work/out" && fail "a looping write failed: $(grep -v '^ok: ' "$work/out" | head -1)"
+    only_the_rom "random kill $random_kills"
+done
+echo "crash_safety: $random_kills random kills ($during of them after at least one finished edit)"
+((random_kills >= 100)) || fail "only $random_kills random kills within ${budget}s"
+
+((failures == 0)) || { echo "crash_safety: $failures failures"; exit 1; }
+echo "crash_safety: passed"

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# When a file call of the writer fails, the edit says so in one line that names the file and a
+# reason, and the ROM is exactly what that line says: the old image when the change was not
+# made, the new one on success, and never a byte outside the edit changed. An interrupted call
+# (EINTR) is retried and the edit succeeds.
+#   injected_errors.sh WRITE_DRIVER MAKE_SYNTHETIC_ROM
+# Errors come from strace -e inject into each call the writer makes on the ROM (found with
+# strace -c), a real short write (a file size limit inside the edited span), a read-only bind
+# mount (EROFS) and a read-only file written by an unprivileged user.
+set -uo pipefail
+# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+driver=$1
+make_rom=$2
+command -v strace >/dev/null || { echo "injected_errors: strace is missing (tools/setup)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/folder"
+chmod 755 "$work" "$work/folder"
+rom=$work/folder/rom.nes
+"$make_rom" "$work/old.nes"
+failures=0
+cases=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# judge CASE EXPECT OUTPUT NEW: checks one edit's output line against the ROM it left.
+#   EXPECT: ok (must succeed), error (must fail) or any.
+# A message that warns that the file may hold the old or the new bytes (or is damaged in the
+# edited area) allows any mix of the two images; every other failure must leave the old image.
+judge() {
+    local name=$1 expect=$2 out=$3 new=$4 state
+    cases=$((cases + 1))
+    state=$("$driver" classify "$rom" "$work/old.nes" "$new")
+    if [ "$(printf '%s\n' "$out" | wc -l)" -ne 1 ]; then
+        fail "$name: not one line: $out"
+        return
+    fi
+    case $out in
+    "ok: "*)
+        [ "$expect" != error ] || fail "$name: reported success: $out"
+        [ "$state" = 2 ] || fail "$name: reported success, but the ROM is not the new image ($state)"
+        ;;
+    "error: "*)
+        [ "$expect" != ok ] || fail "$name: failed: $out"
+        local message=${out#error: }
+        [[ $message == *"$rom"* ]] || fail "$name: the message does not name the file: $out"
+        local reason=${message##*"$rom"}
+        reason=${reason#\"}
+        reason=${reason#: }
+        [[ $reason =~ [[:alpha:]]{3} ]] || fail "$name: the message gives no reason: $out"
+        if [[ $message =~ [Mm]ay\ (now\ )?hold|damaged|check\ it ]]; then
+            [ "$state" != other ] || fail "$name: bytes outside the edit changed: $out"
+        else
+            [ "$state" = 1 ] ||
+                fail "$name: says the change was not made, but the ROM is $( [ "$state" = 2 ] &&
+                    echo "the new image" || echo "changed ($state)"): $out"
+        fi
+        ;;
+    *) fail "$name: no line from the edit (crashed?): $out" ;;
+    esac
+    [ "$(ls -A "$work/folder")" = rom.nes ] || fail "$name: the folder holds: $(ls -A "$work/folder")"
+}
+
+# run_edit EDIT [strace injections...]: the driver's line for one edit on a fresh copy.
+run_edit() {
+    local edit=$1
+    shift
+    cp "$work/old.nes" "$rom"
+    if (($#)); then
+        strace -f -qq -o /dev/null -P "$rom" "$@" "$driver" edit "$rom" "$edit" 2>&1
+    else
+        "$driver" edit "$rom" "$edit" 2>&1
+    fi
+}
+
+for edit in name:left:bears colour:left:3; do
+    new=$work/new-${edit//:/-}.nes
+    run_edit "$edit" >/dev/null
+    cp "$rom" "$new"
+
+    cp "$work/old.nes" "$rom"
+    strace -f -qq -c -U name,calls -o "$work/counts" -P "$rom" "$driver" edit "$rom" "$edit" \
+        >/dev/null
+    calls=$(awk '$1 ~ /^[a-z_0-9]+$/ && $1 != "total" && $2 ~ /^[0-9]+$/ {print $1 ":" $2}' \
+        "$work/counts")
+    [ -n "$calls" ] || { fail "$edit: strace -c found no call on the ROM"; continue; }
+    echo "$edit: calls on the ROM: $(echo $calls)"
+    for entry in $calls; do
+        call=${entry%:*}
+        count=${entry#*:}
+        for ((n = 1; n <= count; n++)); do
+            for error in EIO ENOSPC EAGAIN EINTR; do
+                expect=any
+                [ $error = EINTR ] && expect=ok
+                out=$(run_edit "$edit" -e "inject=$call:error=$error:when=$n")
+                judge "$edit, $call #$n $error" $expect "$out" "$new"
+            done
+        done
+    done
+    # A read that finds the end of the file (the file cut short by another program meanwhile).
+    for ((n = 1; n <= $(awk '$1 == "pread64" {print $2}' "$work/counts"); n++)); do
+        out=$(run_edit "$edit" -e "inject=pread64:retval=0:when=$n")
+        judge "$edit, pread64 #$n returns 0" error "$out" "$new"
+    done
+    # A failed sync, then a failed put-back of the old bytes.
+    out=$(run_edit "$edit" -e inject=fsync:error=EIO:when=1 -e inject=pwrite64:error=EIO:when=2)
+    judge "$edit, fsync EIO and the put-back fails" error "$out" "$new"
+    out=$(run_edit "$edit" -e inject=fsync:error=EIO)
+    judge "$edit, every fsync EIO" error "$out" "$new"
+done
+
+# A real short write: the file size limit falls inside the edited span, so the kernel writes
+# only the bytes below it (SIGXFSZ is ignored by the driver).
+new=$work/new-name-left-bears.nes
+for limit in 0x2C700 0x2C62E; do
+    cp "$work/old.nes" "$rom"
+    out=$("$driver" --fsize-limit $limit edit "$rom" name:left:bears 2>&1)
+    judge "short write at $limit" error "$out" "$new"
+    # ... and then the put-back of the old bytes fails too.
+    cp "$work/old.nes" "$rom"
+    out=$(strace -f -qq -o /dev/null -P "$rom" -e inject=pwrite64:error=EIO:when=2 \
+        "$driver" --fsize-limit $limit edit "$rom" name:left:bears 2>&1)
+    judge "short write at $limit, put-back fails" error "$out" "$new"
+done
+newcolour=$work/new-colour-left-3.nes
+cp "$work/old.nes" "$rom"
+out=$("$driver" --fsize-limit 0x2C420 edit "$rom" colour:left:3 2>&1)
+judge "short colour write" error "$out" "$newcolour"
+
+# EROFS: the ROM's folder bound read-only in a mount namespace of its own.
+if unshare -m true 2>/dev/null; then
+    cp "$work/old.nes" "$rom"
+    out=$(unshare -m bash -c 'mount --bind -o ro "$1" "$1" && exec "$2" edit "$3" name:left:bears' \
+        - "$work/folder" "$driver" "$rom" 2>&1)
+    judge "read-only file system" error "$out" "$new"
+    [[ $out == *"Read-only file system"* ]] || fail "read-only file system: $out"
+else
+    echo "NOTE: read-only bind mount skipped: this machine allows no mount namespace (unshare -m)"
+fi
+
+# A file the user may read but not write (as root, permissions do not stop a write).
+cp "$work/old.nes" "$rom"
+chmod 444 "$rom"
+out=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$driver" edit "$rom" name:left:bears 2>&1)
+judge "read-only file, unprivileged user" error "$out" "$new"
+chmod 644 "$rom"
+
+echo "injected_errors: $cases cases"
+((failures == 0)) || { echo "injected_errors: $failures failures"; exit 1; }
+echo "injected_errors: passed"

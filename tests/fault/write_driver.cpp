@@ -1,0 +1,137 @@
+// A small program through which the fault-injection scripts make edits, so that strace can
+// kill it or fail its system calls at any point of a write.
+//
+//   write_driver [--repeat N] [--fsize-limit BYTES] edit ROM EDIT...
+//       EDIT is name:left:TEXT, name:right:TEXT, colour:left:INDEX or colour:right:INDEX
+//       (INDEX 0 to 11, the colour list's order). Makes the edits in order, N times (0: until
+//       killed), and prints one line per edit: "ok: " and the confirmation, or "error: " and
+//       the message exactly as the program would show it.
+//   write_driver check ROM
+//       Prints Supported, NotSupported or OpenFailed.
+//   write_driver classify ROM IMAGE...
+//       Prints the number (from 1) of the image file the ROM equals byte for byte; else, with
+//       two images (before and after an edit), "between" when every byte is the one of either
+//       image (a torn edit); else "other".
+#include "rom_editor.h"
+#include "rom_error.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: write_driver [--repeat N] [--fsize-limit BYTES] edit ROM EDIT...\n"
+                         "       write_driver check ROM\n"
+                         "       write_driver classify ROM IMAGE...\n");
+    return 2;
+}
+
+QByteArray readAll(const char* path) {
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "write_driver: cannot read %s\n", path);
+        std::exit(2);
+    }
+    return file.readAll();
+}
+
+QByteArray classify(const QByteArray& now, const QList<QByteArray>& images) {
+    for (qsizetype k = 0; k < images.size(); ++k)
+        if (now == images[k])
+            return QByteArray::number(k + 1);
+    if (images.size() != 2 || now.size() != images[0].size() || now.size() != images[1].size())
+        return "other";
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (now[i] != images[0][i] && now[i] != images[1][i])
+            return "other";
+    return "between";
+}
+
+// One edit of the command line, made through the program's one editing state.
+QString edit(RomEditor& editor, const QString& spec) {
+    const QStringList parts = spec.split(':');
+    if (parts.size() < 3)
+        return QStringLiteral("bad edit %1").arg(spec);
+    const EndzoneSide side = parts[1] == "right" ? EndzoneSide::Right : EndzoneSide::Left;
+    const QString value = spec.section(':', 2);
+    if (parts[0] == "name")
+        return editor.setEndzoneName(side, value);
+    const auto index = static_cast<std::size_t>(value.toInt()) % kEndzoneColours.size();
+    return editor.setEndzoneColour(side, kEndzoneColours[index]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long repeat = 1;
+    long long fsizeLimit = -1;
+    int arg = 1;
+    for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
+        const QByteArray option = argv[arg];
+        if (option == "--repeat")
+            repeat = std::strtol(argv[arg + 1], nullptr, 10);
+        else if (option == "--fsize-limit")
+            fsizeLimit = std::strtoll(argv[arg + 1], nullptr, 0);
+        else
+            return usage();
+    }
+    if (argc - arg < 2)
+        return usage();
+    const QByteArray command = argv[arg];
+    const QString rom = QFile::decodeName(argv[arg + 1]);
+
+    if (command == "check" && argc - arg == 2) {
+        static const char* const names[] = {"Supported", "NotSupported", "OpenFailed"};
+        std::printf("%s\n", names[static_cast<int>(RomEditor::checkRom(rom))]);
+        return 0;
+    }
+    if (command == "classify" && argc - arg >= 3) {
+        QList<QByteArray> images;
+        for (int i = arg + 2; i < argc; ++i)
+            images << readAll(argv[i]);
+        std::printf("%s\n", classify(readAll(argv[arg + 1]), images).constData());
+        return 0;
+    }
+    if (command != "edit" || argc - arg < 3)
+        return usage();
+
+    if (fsizeLimit >= 0) {
+        // A write past the limit is cut short (or fails with EFBIG) instead of ending the
+        // process, even for root.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(fsizeLimit);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    RomEditor editor;
+    editor.acceptRom(rom);
+    bool failed = false;
+    for (long round = 0; repeat == 0 || round < repeat; ++round) {
+        for (int i = arg + 2; i < argc; ++i) {
+            QString line;
+            try {
+                line = "ok: " + edit(editor, QString::fromLocal8Bit(argv[i]));
+            } catch (const RomError& error) {
+                line = "error: " + error.message();
+                failed = true;
+            }
+            // Written at once, so that a process killed right after an edit has reported it.
+            const QByteArray bytes = line.toUtf8() + '\n';
+            if (::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+                return 3;
+        }
+    }
+    return failed ? 1 : 0;
+}
