@@ -223,11 +223,11 @@ void TestEndzoneReadout::colour_data() {
     QTest::addColumn<QString>("colour");   // "" for none
     QTest::addColumn<bool>("disagrees");
 
-    for (const EndzoneColour& colour : kEndzoneColours) {
-        QTest::addRow("%s, left", colour.name)
-            << EndzoneSide::Left << QList<int>{colour.code, colour.code} << colour.name << false;
-        QTest::addRow("%s, right", colour.name)
-            << EndzoneSide::Right << QList<int>{colour.code} << colour.name << false;
+    for (const EndzoneColour& listed : kEndzoneColours) {
+        QTest::addRow("%s, left", listed.name)
+            << EndzoneSide::Left << QList<int>{listed.code, listed.code} << listed.name << false;
+        QTest::addRow("%s, right", listed.name)
+            << EndzoneSide::Right << QList<int>{listed.code} << listed.name << false;
     }
     QTest::newRow("unknown code, left")
         << EndzoneSide::Left << QList<int>{0x3F, 0x3F} << "" << false;

@@ -299,7 +299,7 @@ void TestReadout::drop_data() {
 
     const QString before = "[BEARS] [TITANS] Command13=red, Command24=blue";
     const QString after = "[COLTS] [JETS] Command15=green, Command1=gold";
-    const QStringList none;
+    const QStringList none{};
     const int all = int(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     const int copy = Qt::CopyAction;
     const int ignore = Qt::IgnoreAction;
@@ -365,10 +365,10 @@ void TestReadout::drop() {
     QApplication::sendEvent(widget, &move);
     QCOMPARE(move.isAccepted(), accepted);
     if (accepted) {
-        QDropEvent drop(point, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &drop);
-        QVERIFY(drop.isAccepted());
-        QCOMPARE(int(drop.dropAction()), action);
+        QDropEvent dropped(point, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &dropped);
+        QVERIFY(dropped.isAccepted());
+        QCOMPARE(int(dropped.dropAction()), action);
         QCoreApplication::processEvents();
     }
 
