@@ -302,6 +302,9 @@ void benchCheck(const Options& options, const QString& where) {
     writeRom(path);
     const QString fs = fileSystem(dir->path());
     PlainFile plain{QFile::encodeName(path)};
+    // The readout as the window asks for it: through the editor that accepted the ROM.
+    RomEditor editor;
+    editor.acceptRom(path);
     // One call lasts a few microseconds: time batches of calls, so that the clock's own cost
     // does not count.
     constexpr int kBatch = 16;
@@ -330,7 +333,7 @@ void benchCheck(const Options& options, const QString& where) {
         count,
         [&](int) {
             for (int k = 0; k < kBatch; ++k)
-                readEndzones(path);
+                editor.readEndzones();
         },
         [&](int) {
             for (int k = 0; k < kBatch; ++k)
@@ -482,7 +485,7 @@ int repeat(int argc, char** argv) {
             RomEditor::checkRom(path);
 #ifdef QOB_BENCH_READOUT
         else if (kind == "readout")
-            readEndzones(path);
+            editor.readEndzones();
 #endif
         else
             return 2;

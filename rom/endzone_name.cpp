@@ -3,7 +3,7 @@
 #include "endzone_glyphs.h"
 
 #include <QChar>
-#include <QList>
+#include <QStringBuilder>
 
 namespace {
 
@@ -36,16 +36,31 @@ template <typename Codes> void putGroup(RomPatch& patch, EndzoneSide side, int k
 } // namespace
 
 std::u32string upperCaseName(const QString& text) {
+    // Walks the text's code points as QString::toUcs4 does (a lone surrogate becomes the
+    // replacement character), without building its list first.
     std::u32string name;
-    for (char32_t ch : text.toUcs4())
+    name.reserve(static_cast<std::size_t>(text.size()));
+    const QChar* const end = text.constEnd();
+    for (const QChar* at = text.constBegin(); at != end; ++at) {
+        char32_t ch = at->unicode();
+        if (at->isHighSurrogate() && at + 1 != end && (at + 1)->isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(*at, at[1]);
+            ++at;
+        } else if (at->isSurrogate()) {
+            ch = QChar::ReplacementCharacter;
+        }
         name.push_back(QChar::toUpper(ch));
+    }
     return name;
 }
 
 std::u32string prepareName(const std::u32string& name) {
     const std::size_t positions = name.size() % 2 == 1 ? 9 : 8;
-    const std::u32string padding((positions - name.size()) / 2, U' ');
-    return padding + name + padding;
+    const std::size_t padding = (positions - name.size()) / 2;
+    std::u32string prepared;
+    prepared.reserve(positions);
+    prepared.append(padding, U' ').append(name).append(padding, U' ');
+    return prepared;
 }
 
 std::pair<int, int> groupPair(EndzoneSide side, int positions, int i) {
@@ -91,10 +106,23 @@ RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
 }
 
 QString nameConfirmation(EndzoneSide side, const std::u32string& name) {
+    // Put together in one buffer: this text comes with every SAVE.
+    const QLatin1String sideText(sideName(side));
     if (name.empty())
-        return QStringLiteral("No changes were made to the %1 endzone.")
-            .arg(QLatin1String(sideName(side)));
-    return QStringLiteral("The %1 endzone name has been changed to %2.")
-        .arg(QLatin1String(sideName(side)),
-             QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
+        return QLatin1String("No changes were made to the ") % sideText %
+               QLatin1String(" endzone.");
+    const QLatin1String before("The ");
+    const QLatin1String middle(" endzone name has been changed to ");
+    QString text;
+    text.reserve(before.size() + sideText.size() + middle.size() +
+                 2 * static_cast<qsizetype>(name.size()) + 1);
+    text.append(before).append(sideText).append(middle);
+    for (char32_t ch : name) {
+        if (QChar::requiresSurrogates(ch))
+            text.append(QChar(QChar::highSurrogate(ch))).append(QChar(QChar::lowSurrogate(ch)));
+        else
+            text.append(QChar(ch));
+    }
+    text.append(u'.');
+    return text;
 }

@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 
 // The signature byte and every edit's bytes lie within one 4 KiB page (0x2C000 to 0x2CFFF), so
 // a single read of at most this many bytes fetches both.
-constexpr std::int64_t kReadLimit = 4096;
+constexpr std::int64_t kReadLimit = kRomSpanLimit;
 
 QString tooShort() {
     return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
@@ -227,6 +227,13 @@ QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
                                         first + length - 1, buffer);
     return QByteArray(span, length);
+}
+
+const char* readRomSpan(const QString& path, const QByteArray& nativePath, RomOffset first,
+                        qint64 length, std::array<char, kReadLimit>& buffer) {
+    NativeFile file;
+    return openSupportedRom(file, path, nativePath, NativeFile::Access::Read, first,
+                            first + length - 1, buffer);
 }
 
 QString openFailureReason(const QString& path) {
