@@ -81,21 +81,23 @@ std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k) {
     return {b, b + 1, b + 0x64, b + 0x65, b + 0x66, b + 0x67};
 }
 
-RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
+namespace {
+
+// Every byte a name of this many positions (8 or 9) writes, with blanks where the letters go:
+// which bytes a name writes, and in what order, depends only on the side and the layout.
+RomPatch blankNamePatch(EndzoneSide side, int positions) {
     RomPatch patch;
     // Two cell groups of six bytes for each of nine positions, or for eight and the two spare
     // groups, and the fixed blanks: the same count either way.
     patch.reserve(2 * 6 * 9 + kLeftFixedBlanks.size());
-    const int positions = static_cast<int>(prepared.size());
+    const std::array<TileCode, 6> blanks{BlankTile, BlankTile, BlankTile,
+                                         BlankTile, BlankTile, BlankTile};
     for (int i = 1; i <= positions; ++i) {
-        const Glyph glyph = glyphFor(side, prepared[i - 1]);
         const auto [a, b] = groupPair(side, positions, i);
-        putGroup(patch, side, a, glyph.data());
-        putGroup(patch, side, b, glyph.data() + 6);
+        putGroup(patch, side, a, blanks);
+        putGroup(patch, side, b, blanks);
     }
     if (positions == 8) {
-        const std::array<TileCode, 6> blanks{BlankTile, BlankTile, BlankTile,
-                                             BlankTile, BlankTile, BlankTile};
         putGroup(patch, side, 1, blanks);
         putGroup(patch, side, kGroupCount, blanks);
     }
@@ -105,24 +107,52 @@ RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
     return patch;
 }
 
+const RomPatch& blankNamePatchFor(EndzoneSide side, int positions) {
+    static const std::array<RomPatch, 4> built{
+        blankNamePatch(EndzoneSide::Left, 9), blankNamePatch(EndzoneSide::Left, 8),
+        blankNamePatch(EndzoneSide::Right, 9), blankNamePatch(EndzoneSide::Right, 8)};
+    return built[(side == EndzoneSide::Left ? 0 : 2) + (positions == 9 ? 0 : 1)];
+}
+
+} // namespace
+
+RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
+    const int positions = static_cast<int>(prepared.size());
+    // The bytes come first in position order, twelve to a position (codes 1 to 6 into its first
+    // group, 7 to 12 into its second), so only the letters' codes need filling in.
+    RomPatch patch = blankNamePatchFor(side, positions);
+    auto at = patch.begin();
+    for (char32_t ch : prepared) {
+        for (TileCode code : glyphFor(side, ch))
+            (at++)->value = code;
+    }
+    return patch;
+}
+
 QString nameConfirmation(EndzoneSide side, const std::u32string& name) {
-    // Put together in one buffer: this text comes with every SAVE.
     const QLatin1String sideText(sideName(side));
     if (name.empty())
         return QLatin1String("No changes were made to the ") % sideText %
                QLatin1String(" endzone.");
+    // Put together in one buffer of the right size: this text comes with every SAVE.
     const QLatin1String before("The ");
     const QLatin1String middle(" endzone name has been changed to ");
-    QString text;
-    text.reserve(before.size() + sideText.size() + middle.size() +
-                 2 * static_cast<qsizetype>(name.size()) + 1);
-    text.append(before).append(sideText).append(middle);
+    qsizetype units = 0;
+    for (char32_t ch : name)
+        units += QChar::requiresSurrogates(ch) ? 2 : 1;
+    QString text(before.size() + sideText.size() + middle.size() + units + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const QLatin1String part : {before, sideText, middle})
+        for (char ch : part)
+            *out++ = QLatin1Char(ch);
     for (char32_t ch : name) {
-        if (QChar::requiresSurrogates(ch))
-            text.append(QChar(QChar::highSurrogate(ch))).append(QChar(QChar::lowSurrogate(ch)));
-        else
-            text.append(QChar(ch));
+        if (QChar::requiresSurrogates(ch)) {
+            *out++ = QChar(QChar::highSurrogate(ch));
+            *out++ = QChar(QChar::lowSurrogate(ch));
+        } else {
+            *out++ = QChar(ch);
+        }
     }
-    text.append(u'.');
+    *out = u'.';
     return text;
 }
