@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <thread>
@@ -215,6 +216,31 @@ struct PlainFile {
             die("fsync");
         ::close(fd);
     }
+    // The floor plus the two calls the editor makes for safety and the floor leaves out: the
+    // file's type and size (statx, to keep edits out of devices and short files) and the lock
+    // against another copy of the program. Against this the editor's own work shows alone.
+    void lockedEdit(RomOffset offset, std::int64_t length) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            die("open");
+        struct statx st {};
+        if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &st) != 0 ||
+            !S_ISREG(st.stx_mode))
+            die("statx");
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &range) != 0)
+            die("lock");
+        if (::pread(fd, buffer.data(), length, offset) != length)
+            die("pread");
+        buffer[0] ^= 1;
+        if (::pwrite(fd, buffer.data(), length, offset) != length)
+            die("pwrite");
+        if (::fsync(fd) != 0)
+            die("fsync");
+        ::close(fd);
+    }
     void read(RomOffset offset, std::int64_t length) {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -291,6 +317,26 @@ void benchEdits(const Options& options, const QString& where, double goal) {
             pause);
         printRow(QStringLiteral("name edit / floor, %1, %2").arg(fs, pacing), name, "us", 1e3,
                  goal);
+        // The same edits against the floor with the editor's two extra calls: the core's own
+        // share of the ratio above. For reference; the goal is against the plain floor.
+        const Pairs colourLocked = interleave(
+            count, [&](int i) { editor.setEndzoneColour(sides[i % 2], kEndzoneColours[i % 12]); },
+            [&](int i) {
+                const Span s = colourSpans[i % 24];
+                plain.lockedEdit(s.offset, s.length);
+            },
+            pause);
+        printRow(QStringLiteral("  colour edit / floor+statx+lock, %1, %2").arg(fs, pacing),
+                 colourLocked, "us", 1e3, goal);
+        const Pairs nameLocked = interleave(
+            count, [&](int i) { editor.setEndzoneName(sides[i % 2], names[(i / 2) % 2]); },
+            [&](int i) {
+                const Span s = nameSpans[i % 4];
+                plain.lockedEdit(s.offset, s.length);
+            },
+            pause);
+        printRow(QStringLiteral("  name edit / floor+statx+lock, %1, %2").arg(fs, pacing),
+                 nameLocked, "us", 1e3, goal);
     }
 }
 
