@@ -25,6 +25,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <thread>
@@ -215,6 +216,46 @@ struct PlainFile {
             die("fsync");
         ::close(fd);
     }
+    // The floor plus the two calls the editor makes for safety and the floor leaves out: the
+    // file's type and size (statx, to keep edits out of devices and short files) and the lock
+    // against another copy of the program. Against this the editor's own work shows alone.
+    // With withStatx or withLock false, only the other one is added: each call's own cost.
+    void lockedEdit(RomOffset offset, std::int64_t length, bool withStatx = true,
+                    bool withLock = true) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            die("open");
+        checkAndLock(fd, withStatx, withLock ? F_WRLCK : -1);
+        if (::pread(fd, buffer.data(), length, offset) != length)
+            die("pread");
+        buffer[0] ^= 1;
+        if (::pwrite(fd, buffer.data(), length, offset) != length)
+            die("pwrite");
+        if (::fsync(fd) != 0)
+            die("fsync");
+        ::close(fd);
+    }
+    static void checkAndLock(int fd, bool withStatx, int lockType) {
+        struct statx st {};
+        if (withStatx && (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &st) != 0 ||
+                          !S_ISREG(st.stx_mode)))
+            die("statx");
+        struct flock range {};
+        range.l_type = static_cast<short>(lockType);
+        range.l_whence = SEEK_SET;
+        if (lockType >= 0 && ::fcntl(fd, F_OFD_SETLK, &range) != 0)
+            die("lock");
+    }
+    // The readout's floor with its two extra calls: statx and a shared lock.
+    void lockedRead(RomOffset offset, std::int64_t length) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            die("open");
+        checkAndLock(fd, true, F_RDLCK);
+        if (::pread(fd, buffer.data(), length, offset) != length)
+            die("pread");
+        ::close(fd);
+    }
     void read(RomOffset offset, std::int64_t length) {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -291,6 +332,42 @@ void benchEdits(const Options& options, const QString& where, double goal) {
             pause);
         printRow(QStringLiteral("name edit / floor, %1, %2").arg(fs, pacing), name, "us", 1e3,
                  goal);
+        // The same edits against the floor with the editor's two extra calls: the core's own
+        // share of the ratio above. For reference; the goal is against the plain floor.
+        const Pairs colourLocked = interleave(
+            count, [&](int i) { editor.setEndzoneColour(sides[i % 2], kEndzoneColours[i % 12]); },
+            [&](int i) {
+                const Span s = colourSpans[i % 24];
+                plain.lockedEdit(s.offset, s.length);
+            },
+            pause);
+        printRow(QStringLiteral("  colour edit / floor+statx+lock, %1, %2").arg(fs, pacing),
+                 colourLocked, "us", 1e3, goal);
+        const Pairs nameLocked = interleave(
+            count, [&](int i) { editor.setEndzoneName(sides[i % 2], names[(i / 2) % 2]); },
+            [&](int i) {
+                const Span s = nameSpans[i % 4];
+                plain.lockedEdit(s.offset, s.length);
+            },
+            pause);
+        printRow(QStringLiteral("  name edit / floor+statx+lock, %1, %2").arg(fs, pacing),
+                 nameLocked, "us", 1e3, goal);
+        if (pause.count() == 0) {
+            // Each of the two calls on its own, back to back: where the gap to the floor goes.
+            for (const bool statxAlone : {true, false}) {
+                const Pairs one = interleave(
+                    count, [&](int i) { editor.setEndzoneName(sides[i % 2], names[(i / 2) % 2]); },
+                    [&](int i) {
+                        const Span s = nameSpans[i % 4];
+                        plain.lockedEdit(s.offset, s.length, statxAlone, !statxAlone);
+                    },
+                    pause);
+                printRow(QStringLiteral("  name edit / floor+%1, %2, %3")
+                             .arg(statxAlone ? QStringLiteral("statx") : QStringLiteral("lock"), fs,
+                                  pacing),
+                         one, "us", 1e3, goal);
+            }
+        }
     }
 }
 
@@ -302,6 +379,9 @@ void benchCheck(const Options& options, const QString& where) {
     writeRom(path);
     const QString fs = fileSystem(dir->path());
     PlainFile plain{QFile::encodeName(path)};
+    // The readout as the window asks for it: through the editor that accepted the ROM.
+    RomEditor editor;
+    editor.acceptRom(path);
     // One call lasts a few microseconds: time batches of calls, so that the clock's own cost
     // does not count.
     constexpr int kBatch = 16;
@@ -330,7 +410,7 @@ void benchCheck(const Options& options, const QString& where) {
         count,
         [&](int) {
             for (int k = 0; k < kBatch; ++k)
-                readEndzones(path);
+                editor.readEndzones();
         },
         [&](int) {
             for (int k = 0; k < kBatch; ++k)
@@ -343,6 +423,25 @@ void benchCheck(const Options& options, const QString& where) {
         t /= kBatch;
     printRow(QStringLiteral("readEndzones / open+pread(span)+close, %1").arg(fs), readoutPerCall,
              "us", 1e3, 1.2);
+    // Against the same read with the readout's two extra calls (statx, shared lock): the
+    // decoding's own share. For reference; the goal is against the plain read.
+    const Pairs readoutLocked = interleave(
+        count,
+        [&](int) {
+            for (int k = 0; k < kBatch; ++k)
+                editor.readEndzones();
+        },
+        [&](int) {
+            for (int k = 0; k < kBatch; ++k)
+                plain.lockedRead(kReadoutFirst, kEditableRomSize - kReadoutFirst);
+        });
+    Pairs lockedPerCall = readoutLocked;
+    for (double& t : lockedPerCall.subject)
+        t /= kBatch;
+    for (double& t : lockedPerCall.reference)
+        t /= kBatch;
+    printRow(QStringLiteral("  readEndzones / open+statx+lock+pread+close, %1").arg(fs),
+             lockedPerCall, "us", 1e3, 1.2);
 #else
     // READOUT: readEndzones (rom/endzone_readout.h) is measured here against an open, one read
     // of its region and a close, once rom/endzone_readout.cpp is part of the core; CMake turns
@@ -482,7 +581,7 @@ int repeat(int argc, char** argv) {
             RomEditor::checkRom(path);
 #ifdef QOB_BENCH_READOUT
         else if (kind == "readout")
-            readEndzones(path);
+            editor.readEndzones();
 #endif
         else
             return 2;

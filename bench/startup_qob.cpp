@@ -2,14 +2,13 @@
 // accepted, for the benchmark to time. The open-file dialog answers the ROM path at once; the
 // title window hands over as soon as it has been painted, as if the user pressed a key then.
 //   bench_startup_qob ROM [--main-only]     (--main-only: no title window, the main window alone)
-#include "appearance.h"
+#include "application_setup.h"
 #include "dialogs.h"
 #include "first_paint.h"
 #include "form1.h"
 #include "frm_splash.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
 
 #include <cstdio>
@@ -41,12 +40,9 @@ int main(int argc, char** argv) {
     }
     const bool mainOnly = argc > 2 && std::strcmp(argv[2], "--main-only") == 0;
 
-    // The same steps as ui/main.cpp.
+    // The same steps as ui/main.cpp, through the same function.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QOB"));
-    appearance::loadPictures();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/qob/icon.png")));
-    QApplication::setQuitOnLastWindowClosed(true);
+    setUpApplication();
 
     AnsweringDialogs dialogs(QString::fromLocal8Bit(argv[1]));
     FirstPaint mainPainted(QStringLiteral("Form1"), &reportPaintedAndExit);

@@ -1,5 +1,7 @@
 #include "endzone_colours.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 // The left end zone's colour is read from two bytes; the right end zone's single byte sits
@@ -50,8 +52,9 @@ const EndzoneColour* colourNamed(const QString& text) {
 }
 
 QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour) {
-    const QString sideName =
-        side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");
-    return QStringLiteral("The Color for the %1 endzone has been changed to %2.")
-        .arg(sideName, QString::fromLatin1(colour.name));
+    // Put together in one buffer: this text comes with every colour click.
+    const QLatin1String sideName(side == EndzoneSide::Left ? "left" : "right");
+    return QLatin1String("The Color for the ") % sideName %
+           QLatin1String(" endzone has been changed to ") % QLatin1String(colour.name) %
+           QLatin1Char('.');
 }

@@ -3,7 +3,7 @@
 #include "endzone_glyphs.h"
 
 #include <QChar>
-#include <QList>
+#include <QStringBuilder>
 
 namespace {
 
@@ -36,16 +36,31 @@ template <typename Codes> void putGroup(RomPatch& patch, EndzoneSide side, int k
 } // namespace
 
 std::u32string upperCaseName(const QString& text) {
+    // Walks the text's code points as QString::toUcs4 does (a lone surrogate becomes the
+    // replacement character), without building its list first.
     std::u32string name;
-    for (char32_t ch : text.toUcs4())
+    name.reserve(static_cast<std::size_t>(text.size()));
+    const QChar* const end = text.constEnd();
+    for (const QChar* at = text.constBegin(); at != end; ++at) {
+        char32_t ch = at->unicode();
+        if (at->isHighSurrogate() && at + 1 != end && (at + 1)->isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(*at, at[1]);
+            ++at;
+        } else if (at->isSurrogate()) {
+            ch = QChar::ReplacementCharacter;
+        }
         name.push_back(QChar::toUpper(ch));
+    }
     return name;
 }
 
 std::u32string prepareName(const std::u32string& name) {
     const std::size_t positions = name.size() % 2 == 1 ? 9 : 8;
-    const std::u32string padding((positions - name.size()) / 2, U' ');
-    return padding + name + padding;
+    const std::size_t padding = (positions - name.size()) / 2;
+    std::u32string prepared;
+    prepared.reserve(positions);
+    prepared.append(padding, U' ').append(name).append(padding, U' ');
+    return prepared;
 }
 
 std::pair<int, int> groupPair(EndzoneSide side, int positions, int i) {
@@ -66,21 +81,23 @@ std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k) {
     return {b, b + 1, b + 0x64, b + 0x65, b + 0x66, b + 0x67};
 }
 
-RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
+namespace {
+
+// Every byte a name of this many positions (8 or 9) writes, with blanks where the letters go:
+// which bytes a name writes, and in what order, depends only on the side and the layout.
+RomPatch blankNamePatch(EndzoneSide side, int positions) {
     RomPatch patch;
     // Two cell groups of six bytes for each of nine positions, or for eight and the two spare
     // groups, and the fixed blanks: the same count either way.
     patch.reserve(2 * 6 * 9 + kLeftFixedBlanks.size());
-    const int positions = static_cast<int>(prepared.size());
+    const std::array<TileCode, 6> blanks{BlankTile, BlankTile, BlankTile,
+                                         BlankTile, BlankTile, BlankTile};
     for (int i = 1; i <= positions; ++i) {
-        const Glyph glyph = glyphFor(side, prepared[i - 1]);
         const auto [a, b] = groupPair(side, positions, i);
-        putGroup(patch, side, a, glyph.data());
-        putGroup(patch, side, b, glyph.data() + 6);
+        putGroup(patch, side, a, blanks);
+        putGroup(patch, side, b, blanks);
     }
     if (positions == 8) {
-        const std::array<TileCode, 6> blanks{BlankTile, BlankTile, BlankTile,
-                                             BlankTile, BlankTile, BlankTile};
         putGroup(patch, side, 1, blanks);
         putGroup(patch, side, kGroupCount, blanks);
     }
@@ -90,11 +107,52 @@ RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
     return patch;
 }
 
+const RomPatch& blankNamePatchFor(EndzoneSide side, int positions) {
+    static const std::array<RomPatch, 4> built{
+        blankNamePatch(EndzoneSide::Left, 9), blankNamePatch(EndzoneSide::Left, 8),
+        blankNamePatch(EndzoneSide::Right, 9), blankNamePatch(EndzoneSide::Right, 8)};
+    return built[(side == EndzoneSide::Left ? 0 : 2) + (positions == 9 ? 0 : 1)];
+}
+
+} // namespace
+
+RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
+    const int positions = static_cast<int>(prepared.size());
+    // The bytes come first in position order, twelve to a position (codes 1 to 6 into its first
+    // group, 7 to 12 into its second), so only the letters' codes need filling in.
+    RomPatch patch = blankNamePatchFor(side, positions);
+    auto at = patch.begin();
+    for (char32_t ch : prepared) {
+        for (TileCode code : glyphFor(side, ch))
+            (at++)->value = code;
+    }
+    return patch;
+}
+
 QString nameConfirmation(EndzoneSide side, const std::u32string& name) {
+    const QLatin1String sideText(sideName(side));
     if (name.empty())
-        return QStringLiteral("No changes were made to the %1 endzone.")
-            .arg(QLatin1String(sideName(side)));
-    return QStringLiteral("The %1 endzone name has been changed to %2.")
-        .arg(QLatin1String(sideName(side)),
-             QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())));
+        return QLatin1String("No changes were made to the ") % sideText %
+               QLatin1String(" endzone.");
+    // Put together in one buffer of the right size: this text comes with every SAVE.
+    const QLatin1String before("The ");
+    const QLatin1String middle(" endzone name has been changed to ");
+    qsizetype units = 0;
+    for (char32_t ch : name)
+        units += QChar::requiresSurrogates(ch) ? 2 : 1;
+    QString text(before.size() + sideText.size() + middle.size() + units + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const QLatin1String part : {before, sideText, middle})
+        for (char ch : part)
+            *out++ = QLatin1Char(ch);
+    for (char32_t ch : name) {
+        if (QChar::requiresSurrogates(ch)) {
+            *out++ = QChar(QChar::highSurrogate(ch));
+            *out++ = QChar(QChar::lowSurrogate(ch));
+        } else {
+            *out++ = QChar(ch);
+        }
+    }
+    *out = u'.';
+    return text;
 }

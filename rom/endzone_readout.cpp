@@ -5,7 +5,10 @@
 #include "rom_error.h"
 #include "rom_file.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -32,16 +35,49 @@ const Region& region() {
     return built;
 }
 
+// Where each position's twelve codes lie, for both sides and both layouts, and the twelve
+// bytes of the two spare groups: worked out once from the writer's own group pairs and offsets,
+// since every readout reads them all.
+struct LayoutOffsets {
+    std::array<std::array<RomOffset, 12>, 9> positions; // only the first eight for eight
+    std::array<RomOffset, 12> spareGroups;              // groups 1 and 18
+};
+
+void putGroupOffsets(EndzoneSide side, int k, RomOffset* into) {
+    for (RomOffset offset : cellGroupOffsets(side, k))
+        *into++ = offset;
+}
+
+LayoutOffsets layoutOffsetsOf(EndzoneSide side, int positions) {
+    LayoutOffsets layout{};
+    for (int i = 1; i <= positions; ++i) {
+        const auto [a, b] = groupPair(side, positions, i);
+        auto& codes = layout.positions[static_cast<std::size_t>(i - 1)];
+        putGroupOffsets(side, a, codes.data());
+        putGroupOffsets(side, b, codes.data() + 6);
+    }
+    putGroupOffsets(side, 1, layout.spareGroups.data());
+    putGroupOffsets(side, kGroupCount, layout.spareGroups.data() + 6);
+    return layout;
+}
+
+const LayoutOffsets& layoutOffsets(EndzoneSide side, int positions) {
+    static const std::array<LayoutOffsets, 4> built{
+        layoutOffsetsOf(EndzoneSide::Left, 9), layoutOffsetsOf(EndzoneSide::Left, 8),
+        layoutOffsetsOf(EndzoneSide::Right, 9), layoutOffsetsOf(EndzoneSide::Right, 8)};
+    return built[(side == EndzoneSide::Left ? 0 : 2) + (positions == 9 ? 0 : 1)];
+}
+
 // The bytes of an image that starts at file offset first.
 class Bytes {
 public:
-    Bytes(const QByteArray& bytes, RomOffset first) : m_bytes(bytes), m_first(first) {}
+    Bytes(const char* bytes, RomOffset first) : m_bytes(bytes), m_first(first) {}
     std::uint8_t at(RomOffset offset) const {
         return static_cast<std::uint8_t>(m_bytes[offset - m_first]);
     }
 
 private:
-    const QByteArray& m_bytes;
+    const char* m_bytes;
     RomOffset m_first;
 };
 
@@ -49,60 +85,78 @@ private:
 struct LayoutReading {
     int positions = 0;
     bool clean = true;
-    std::u32string characters;
-    QList<int> failedPositions;
-
-    QString name() const {
-        const auto first = characters.find_first_not_of(U' ');
-        if (first == std::u32string::npos)
-            return {};
-        const auto last = characters.find_last_not_of(U' ');
-        return QString::fromUcs4(characters.data() + first,
-                                 static_cast<qsizetype>(last - first + 1));
-    }
+    std::array<char32_t, 9> characters{};
+    int count = 0;
+    // The positions whose glyph matched nothing, kept here and made a list only when the name
+    // turns out unreadable.
+    std::array<int, 9> failed{};
+    int failedCount = 0;
+    // The characters without the centring spaces; set once the layout reads clean.
+    QString name;
     // The writer centres an odd-length name into nine positions and an even-length one into
     // eight.
-    bool isWritersChoice() const { return name().size() % 2 == (positions == 9 ? 1 : 0); }
+    bool isWritersChoice() const { return name.size() % 2 == (positions == 9 ? 1 : 0); }
 };
 
-void readGroup(const Bytes& bytes, EndzoneSide side, int k, TileCode* codes) {
-    for (RomOffset offset : cellGroupOffsets(side, k))
-        *codes++ = bytes.at(offset);
+QString trimmedName(const char32_t* characters, int count) {
+    int first = 0;
+    while (first < count && characters[first] == U' ')
+        ++first;
+    int last = count;
+    while (last > first && characters[last - 1] == U' ')
+        --last;
+    if (first == last)
+        return {};
+    return QString::fromUcs4(characters + first, last - first);
 }
 
-bool groupIsBlank(const Bytes& bytes, EndzoneSide side, int k) {
-    const auto offsets = cellGroupOffsets(side, k);
-    return std::all_of(offsets.begin(), offsets.end(),
-                       [&](RomOffset offset) { return bytes.at(offset) == BlankTile; });
-}
+// Reads every position, or stops at the first that matches no glyph when only whether the
+// layout reads clean matters.
+enum class Failures { ListAll, StopAtFirst };
 
-LayoutReading readLayout(const Bytes& bytes, EndzoneSide side, int positions) {
+LayoutReading readLayout(const Bytes& bytes, EndzoneSide side, int positions, Failures failures) {
+    const LayoutOffsets& layout = layoutOffsets(side, positions);
     LayoutReading reading;
     reading.positions = positions;
     for (int i = 1; i <= positions; ++i) {
-        const auto [a, b] = groupPair(side, positions, i);
+        const auto& offsets = layout.positions[static_cast<std::size_t>(i - 1)];
         Glyph glyph;
-        readGroup(bytes, side, a, glyph.data());
-        readGroup(bytes, side, b, glyph.data() + 6);
+        for (std::size_t n = 0; n < glyph.size(); ++n)
+            glyph[n] = bytes.at(offsets[n]);
         if (const auto character = characterFor(side, glyph)) {
-            reading.characters.push_back(*character);
+            reading.characters[static_cast<std::size_t>(reading.count++)] = *character;
         } else {
             reading.clean = false;
-            reading.failedPositions.append(i);
+            if (failures == Failures::StopAtFirst)
+                return reading;
+            reading.failed[static_cast<std::size_t>(reading.failedCount++)] = i;
         }
     }
     // Eight positions leave the outer groups to the writer's blanks; anything else there is
     // not an eight-position name.
-    if (positions == 8 && !(groupIsBlank(bytes, side, 1) && groupIsBlank(bytes, side, kGroupCount)))
+    if (positions == 8 &&
+        !std::all_of(layout.spareGroups.begin(), layout.spareGroups.end(),
+                     [&](RomOffset offset) { return bytes.at(offset) == BlankTile; }))
         reading.clean = false;
+    if (reading.clean)
+        reading.name = trimmedName(reading.characters.data(), reading.count);
     return reading;
 }
 
 NameReadout readName(const Bytes& bytes, EndzoneSide side) {
-    const LayoutReading nine = readLayout(bytes, side, 9);
-    const LayoutReading eight = readLayout(bytes, side, 8);
-    const LayoutReading* chosen = nullptr;
-    if (nine.clean && eight.clean)
+    // The nine-position layout's failures are what an unreadable name reports; of the eight-
+    // position one only whether it reads clean counts.
+    LayoutReading nine = readLayout(bytes, side, 9, Failures::ListAll);
+    // A clean nine-position reading that the writer would have chosen wins whatever the other
+    // layout reads.
+    const bool nineSettles = nine.clean && nine.isWritersChoice();
+    LayoutReading eight;
+    if (!nineSettles)
+        eight = readLayout(bytes, side, 8, Failures::StopAtFirst);
+    LayoutReading* chosen = nullptr;
+    if (nineSettles)
+        chosen = &nine;
+    else if (nine.clean && eight.clean)
         chosen = !nine.isWritersChoice() && eight.isWritersChoice() ? &eight : &nine;
     else if (nine.clean)
         chosen = &nine;
@@ -111,18 +165,23 @@ NameReadout readName(const Bytes& bytes, EndzoneSide side) {
 
     NameReadout readout;
     if (!chosen) {
-        readout.failedPositions = nine.failedPositions;
+        readout.failedPositions =
+            QList<int>(nine.failed.begin(), nine.failed.begin() + nine.failedCount);
         return readout;
     }
     readout.readable = true;
-    readout.name = chosen->name();
+    readout.name = std::move(chosen->name);
     readout.positions = chosen->positions;
     return readout;
 }
 
 ColourReadout readColour(const Bytes& bytes, EndzoneSide side) {
     ColourReadout readout;
-    for (RomOffset offset : colourOffsets(side))
+    static const QList<RomOffset> left = colourOffsets(EndzoneSide::Left);
+    static const QList<RomOffset> right = colourOffsets(EndzoneSide::Right);
+    const QList<RomOffset>& offsets = side == EndzoneSide::Left ? left : right;
+    readout.codes.reserve(offsets.size());
+    for (RomOffset offset : offsets)
         readout.codes.append(bytes.at(offset));
     readout.disagrees =
         std::any_of(readout.codes.begin(), readout.codes.end(),
@@ -136,17 +195,28 @@ EndzoneReadout readSide(const Bytes& bytes, EndzoneSide side) {
     return {readName(bytes, side), readColour(bytes, side)};
 }
 
+RomReadout readBoth(const char* bytes, RomOffset first) {
+    const Bytes image(bytes, first);
+    return {readSide(image, EndzoneSide::Left), readSide(image, EndzoneSide::Right)};
+}
+
 } // namespace
 
 RomReadout readEndzonesFrom(const QByteArray& bytes, RomOffset first) {
     const Region& needed = region();
     if (first > needed.first || first + bytes.size() < needed.first + needed.length)
         throw RomError(QStringLiteral("The rom image is too short to hold both end zones."));
-    const Bytes image(bytes, first);
-    return {readSide(image, EndzoneSide::Left), readSide(image, EndzoneSide::Right)};
+    return readBoth(bytes.constData(), first);
 }
 
 RomReadout readEndzones(const QString& path) {
+    return readEndzones(path, QFile::encodeName(path));
+}
+
+RomReadout readEndzones(const QString& path, const QByteArray& nativePath) {
     const Region& needed = region();
-    return readEndzonesFrom(readRomSpan(path, needed.first, needed.length), needed.first);
+    // Read straight into a buffer on the stack: the region is decoded once and dropped.
+    std::array<char, kRomSpanLimit> buffer;
+    return readBoth(readRomSpan(path, nativePath, needed.first, needed.length, buffer),
+                    needed.first);
 }

@@ -61,3 +61,6 @@ RomReadout readEndzonesFrom(const QByteArray& bytes, RomOffset first = 0);
 // RomError, with the same one-line messages as the writers, when the file cannot be opened, is
 // not a regular file, is too short or holds no signature.
 RomReadout readEndzones(const QString& path);
+// The same with path also in the system's encoding (QFile::encodeName), converted once by the
+// caller.
+RomReadout readEndzones(const QString& path, const QByteArray& nativePath);

@@ -24,7 +24,7 @@ QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text) {
 RomReadout RomEditor::readEndzones() const {
     if (m_romPath.isEmpty())
         throw RomError(QStringLiteral("No Tecmo Super Bowl rom is open."));
-    return ::readEndzones(m_romPath);
+    return ::readEndzones(m_romPath, m_nativeRomPath);
 }
 
 QString RomEditor::apply(const RomEdit& edit) const {

@@ -5,11 +5,11 @@
 #include "rom_error.h"
 
 #include <QFile>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 
 // The signature byte and every edit's bytes lie within one 4 KiB page (0x2C000 to 0x2CFFF), so
 // a single read of at most this many bytes fetches both.
-constexpr std::int64_t kReadLimit = 4096;
+constexpr std::int64_t kReadLimit = kRomSpanLimit;
 
 QString tooShort() {
     return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
@@ -154,12 +154,13 @@ void writePatch(const QString& path, const RomPatch& patch) {
 void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
     if (patch.empty())
         return;
-    const auto [low, high] =
-        std::minmax_element(patch.begin(), patch.end(), [](const BytePatch& a, const BytePatch& b) {
-            return a.offset < b.offset;
-        });
-    const RomOffset first = low->offset;
-    const RomOffset last = high->offset;
+    // One pass with no calls: the patch has a hundred or more bytes for a name.
+    RomOffset first = patch.front().offset;
+    RomOffset last = first;
+    for (const BytePatch& byte : patch) {
+        first = std::min(first, byte.offset);
+        last = std::max(last, byte.offset);
+    }
     const std::int64_t length = last - first + 1;
     // The whole span goes out in one write, and it lies within one 512-byte block aligned to
     // 512: disks write such a block whole, so that even a power cut in the middle of the write
@@ -177,19 +178,14 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
     std::array<char, kReadLimit> buffer;
     char* const span = openSupportedRom(file, path, nativePath, access, first, last, buffer);
 
-    // Patch the span in place, keeping only the bytes replaced: they are needed only when the
-    // write fails, and then put back in reverse order so that the oldest byte wins.
-    QVarLengthArray<char, 256> replaced;
-    replaced.reserve(static_cast<qsizetype>(patch.size()));
-    for (const BytePatch& byte : patch) {
-        char& at = span[byte.offset - first];
-        replaced.push_back(at);
-        at = static_cast<char>(byte.value);
-    }
-    auto restoreSpan = [&] {
-        for (auto i = static_cast<qsizetype>(patch.size()); i-- > 0;)
-            span[patch[static_cast<std::size_t>(i)].offset - first] = replaced[i];
-    };
+    // Keep the span as it was, for putting it back when the write fails: it lies within one
+    // 512-byte block, so this is one short copy on the stack, cheaper than keeping the bytes
+    // replaced one by one. Then patch the span in place.
+    std::array<char, kEditBlockSize> before;
+    std::memcpy(before.data(), span, static_cast<std::size_t>(length));
+    for (const BytePatch& byte : patch)
+        span[byte.offset - first] = static_cast<char>(byte.value);
+    auto restoreSpan = [&] { std::memcpy(span, before.data(), static_cast<std::size_t>(length)); };
 
     const auto written = file.writeAt(first, span, length);
     if (written < 0)
@@ -227,6 +223,13 @@ QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
                                         first + length - 1, buffer);
     return QByteArray(span, length);
+}
+
+const char* readRomSpan(const QString& path, const QByteArray& nativePath, RomOffset first,
+                        qint64 length, std::array<char, kReadLimit>& buffer) {
+    NativeFile file;
+    return openSupportedRom(file, path, nativePath, NativeFile::Access::Read, first,
+                            first + length - 1, buffer);
 }
 
 QString openFailureReason(const QString& path) {

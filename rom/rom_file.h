@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 // What the signature check says of a chosen file.
 enum class CheckResult {
     Supported,    // the signature byte is there
@@ -42,6 +44,14 @@ void writePatch(const QString& path, const RomPatch& patch);
 // with one positioned read and never writes. Throws RomError, with the same reasons as
 // writePatch, when the file cannot be opened, checked or read.
 QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length);
+
+// The longest span readRomSpan reads: the signature byte and the span must lie within it.
+inline constexpr std::int64_t kRomSpanLimit = 4096;
+
+// The same read into the caller's buffer, with path also in the system's encoding (as for
+// writePatch): nothing is allocated or copied. Returns where the span starts in buffer.
+const char* readRomSpan(const QString& path, const QByteArray& nativePath, RomOffset first,
+                        qint64 length, std::array<char, kRomSpanLimit>& buffer);
 
 // The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
 // the most an IPS patch can address.

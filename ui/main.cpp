@@ -1,11 +1,10 @@
-#include "appearance.h"
+#include "application_setup.h"
 #include "frm_splash.h"
 #include "system_dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QIcon>
 
 #include <cstdio>
 #include <optional>
@@ -40,13 +39,8 @@ std::optional<QString> romFromCommandLine(const QApplication& app) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QOB"));
-    QApplication::setApplicationVersion(QStringLiteral(QOB_VERSION));
+    setUpApplication();
     const std::optional<QString> rom = romFromCommandLine(app);
-    appearance::loadPictures();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/qob/icon.svg")));
-    // The title window is hidden once the main window is up; closing the main window ends QOB.
-    QApplication::setQuitOnLastWindowClosed(true);
 
     SystemDialogs dialogs;
     frmSplash splash(dialogs, rom);

@@ -175,6 +175,13 @@ void TestEndzoneName::writesName_data() {
     QTest::newRow("a character outside the BMP counts once") << R << "\U0001F3C8ab"
                                                              << "        AABB      "
                                                              << "\U0001F3C8AB";
+    // As QString::toUcs4 reads them: a surrogate without its other half is one replacement
+    // character.
+    QTest::newRow("lone surrogates count once each")
+        << R << QString("a") + QChar(0xD800) + "b" + QChar(0xDC00)
+        << QString("     AA") + QString(2, QChar(0xFFFD)) + "BB" + QString(2, QChar(0xFFFD)) +
+               "     "
+        << QString("A") + QChar(0xFFFD) + "B" + QChar(0xFFFD);
     QTest::newRow("nine characters of two UTF-16 units each")
         << L << QString("\U0001F3C8").repeated(9) << "                  "
         << QString("\U0001F3C8").repeated(9);
