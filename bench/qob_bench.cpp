@@ -32,8 +32,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -125,7 +123,7 @@ std::pair<double, double> medianBounds(std::vector<double> values) {
     if (values.empty())
         return {0, 0};
     std::sort(values.begin(), values.end());
-    const double n = static_cast<double>(values.size());
+    const auto n = static_cast<double>(values.size());
     const double half = 0.98 * std::sqrt(n);
     const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(n / 2 - half)));
     const auto high = static_cast<std::size_t>(std::min(n - 1, std::ceil(n / 2 + half)));
@@ -472,6 +470,7 @@ Started startOnce(const std::vector<std::string>& argv, const std::string& log) 
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

@@ -57,5 +57,5 @@ int main(int argc, char** argv) {
     text->hide();
 
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

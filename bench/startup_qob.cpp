@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         form.runStartUp();
         form.show();
         form.activateWindow();
-        return app.exec();
+        return QApplication::exec();
     }
 
     frmSplash splash(dialogs);
@@ -64,5 +64,5 @@ int main(int argc, char** argv) {
     });
     app.installEventFilter(&splashPainted);
     splash.show();
-    return app.exec();
+    return QApplication::exec();
 }

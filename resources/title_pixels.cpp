@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
         return 1;
     // Row after row, with no padding: a 32-bit row is always a whole number of words.
     for (int y = 0; y < image.height(); ++y)
-        out.write(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+        out.write(reinterpret_cast<const char*>(image.constScanLine(y)), qint64{image.width()} * 4);
     return out.error() == QFile::NoError ? 0 : 1;
 }

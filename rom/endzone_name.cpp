@@ -89,7 +89,7 @@ RomPatch blankNamePatch(EndzoneSide side, int positions) {
     RomPatch patch;
     // Two cell groups of six bytes for each of nine positions, or for eight and the two spare
     // groups, and the fixed blanks: the same count either way.
-    patch.reserve(2 * 6 * 9 + kLeftFixedBlanks.size());
+    patch.reserve(std::size_t{2} * 6 * 9 + kLeftFixedBlanks.size());
     const std::array<TileCode, 6> blanks{BlankTile, BlankTile, BlankTile,
                                          BlankTile, BlankTile, BlankTile};
     for (int i = 1; i <= positions; ++i) {

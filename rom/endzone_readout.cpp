@@ -154,12 +154,10 @@ NameReadout readName(const Bytes& bytes, EndzoneSide side) {
     if (!nineSettles)
         eight = readLayout(bytes, side, 8, Failures::StopAtFirst);
     LayoutReading* chosen = nullptr;
-    if (nineSettles)
+    if (nineSettles || (nine.clean && !eight.clean))
         chosen = &nine;
-    else if (nine.clean && eight.clean)
+    else if (nine.clean) // both layouts read cleanly
         chosen = !nine.isWritersChoice() && eight.isWritersChoice() ? &eight : &nine;
-    else if (nine.clean)
-        chosen = &nine;
     else if (eight.clean)
         chosen = &eight;
 

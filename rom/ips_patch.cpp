@@ -2,6 +2,7 @@
 
 #include "rom_error.h"
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <vector>
@@ -104,10 +105,11 @@ QByteArray makeIpsPatch(const QByteArray& original, const QByteArray& target) {
         std::vector<std::size_t> path;
         for (qint64 j = length; j > 0; j = step[j].from)
             path.push_back(static_cast<std::size_t>(j));
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            const Step& s = step[*it];
+        std::reverse(path.begin(), path.end());
+        for (const std::size_t end : path) {
+            const Step& s = step[end];
             const qint64 offset = first + s.from;
-            const qint64 size = static_cast<qint64>(*it) - s.from;
+            const qint64 size = static_cast<qint64>(end) - s.from;
             if (s.kind == Kind::Skip)
                 continue;
             putBigEndian(patch, offset, 3);

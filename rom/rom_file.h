@@ -55,7 +55,7 @@ const char* readRomSpan(const QString& path, const QByteArray& nativePath, RomOf
 
 // The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
 // the most an IPS patch can address.
-inline constexpr std::int64_t kMaxRomImageSize = 16 * 1024 * 1024;
+inline constexpr std::int64_t kMaxRomImageSize = std::int64_t{16} * 1024 * 1024;
 
 // Why checkRomFile gives OpenFailed for path: the system's reason, or that no path was given or
 // that it names a folder. Empty when the file can be opened.

@@ -30,7 +30,7 @@ QPixmap titlePicture(qreal devicePixelRatio) {
     Q_ASSERT(pixels.compressionAlgorithm() == QResource::NoCompression);
     if (pixels.size() != qint64(size.width()) * size.height() * 4)
         return QPixmap();
-    const QImage image(pixels.data(), size.width(), size.height(), size.width() * 4,
+    const QImage image(pixels.data(), size.width(), size.height(), qsizetype{size.width()} * 4,
                        QImage::Format_RGB32);
     QPixmap picture = QPixmap::fromImage(image);
     picture.setDevicePixelRatio(scale);

@@ -150,7 +150,11 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The application's focus signal would otherwise reach keepFocusOnHelp while the window's
+    // children are taken down, when this is no longer a whole Form1.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void Form1::fitNameFields() {
     // The fields keep their size; their font is chosen so that a full name of the widest

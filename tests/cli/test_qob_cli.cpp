@@ -547,7 +547,7 @@ void TestQobCli::show() {
         QCOMPARE(got.value("name").toString(), expected.name.name);
         QCOMPARE(got.value("positions").toInt(-1), expected.name.positions);
         QList<int> failed;
-        for (const QJsonValue& position : got.value("failedPositions").toArray())
+        for (const auto& position : got.value("failedPositions").toArray())
             failed << position.toInt();
         QCOMPARE(failed, expected.name.failedPositions);
         QCOMPARE(got.value("colour").isNull(), expected.colour.colour == nullptr);

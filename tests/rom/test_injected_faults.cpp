@@ -51,7 +51,7 @@ private slots:
     void faultInOneCall_data();
     void faultInOneCall();
 
-private:
+private: // NOLINT(readability-redundant-access-specifiers): the slots, which moc reads, end here
     QString m_strace;
 };
 
@@ -150,6 +150,12 @@ void TestInjectedFaults::faultInOneCall() {
     if (sizeLimit > 0)
         arguments << "--fsize" << QString::number(sizeLimit);
     QProcess run;
+    // LeakSanitizer cannot work in a process that strace traces: in a sanitized build it
+    // would stop the edit before it ends.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+    run.setProcessEnvironment(environment);
     run.start(m_strace, arguments);
     QVERIFY(run.waitForFinished(60000));
     QCOMPARE(run.exitCode(), 0);

@@ -109,7 +109,7 @@ BpsApplied applyBps(const QByteArray& source, const QByteArray& patch) {
             const qint64 length = static_cast<qint64>(command >> 2) + 1;
             auto relative = [&](qint64& position) {
                 const quint64 data = number();
-                const qint64 delta = static_cast<qint64>(data >> 1);
+                const auto delta = static_cast<qint64>(data >> 1);
                 position += (data & 1) ? -delta : delta;
             };
             switch (command & 3) {

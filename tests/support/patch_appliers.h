@@ -9,8 +9,8 @@
 // tests check the patch writers against the formats rather than against themselves.
 namespace patches {
 
-// Applies an IPS patch to original. On a malformed patch, error says why.
-QByteArray applyIps(QByteArray original, const QByteArray& patch, QString* error);
+// Applies an IPS patch to data. On a malformed patch, error says why.
+QByteArray applyIps(QByteArray data, const QByteArray& patch, QString* error);
 
 // What a BPS patch says of itself, and the target it makes.
 struct BpsApplied {
