@@ -106,10 +106,10 @@ QByteArray makeIpsPatch(const QByteArray& original, const QByteArray& target) {
         for (qint64 j = length; j > 0; j = step[j].from)
             path.push_back(static_cast<std::size_t>(j));
         std::reverse(path.begin(), path.end());
-        for (const std::size_t end : path) {
-            const Step& s = step[end];
+        for (const std::size_t stop : path) {
+            const Step& s = step[stop];
             const qint64 offset = first + s.from;
-            const qint64 size = static_cast<qint64>(end) - s.from;
+            const qint64 size = static_cast<qint64>(stop) - s.from;
             if (s.kind == Kind::Skip)
                 continue;
             putBigEndian(patch, offset, 3);
