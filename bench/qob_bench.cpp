@@ -385,71 +385,45 @@ void benchCheck(const Options& options, const QString& where) {
     constexpr int kBatch = 16;
     const int count = options.pairs ? options.pairs : options.brief ? 50 : 2000;
 
-    const Pairs check = interleave(
-        count,
-        [&](int) {
-            for (int k = 0; k < kBatch; ++k)
-                if (RomEditor::checkRom(path) != CheckResult::Supported)
-                    die("checkRom refused the ROM");
-        },
-        [&](int) {
-            for (int k = 0; k < kBatch; ++k)
-                plain.read(SignatureOffset, 1);
-        });
-    Pairs perCall = check;
-    for (double& t : perCall.subject)
-        t /= kBatch;
-    for (double& t : perCall.reference)
-        t /= kBatch;
-    printRow(QStringLiteral("checkRom / open+pread(1)+close, %1").arg(fs), perCall, "us", 1e3, 1.2);
+    // subject and reference, kBatch calls a turn, as per-call times.
+    auto batched = [&](const std::function<void()>& subject,
+                       const std::function<void()>& reference) {
+        Pairs pairs = interleave(
+            count,
+            [&](int) {
+                for (int k = 0; k < kBatch; ++k)
+                    subject();
+            },
+            [&](int) {
+                for (int k = 0; k < kBatch; ++k)
+                    reference();
+            });
+        for (double& t : pairs.subject)
+            t /= kBatch;
+        for (double& t : pairs.reference)
+            t /= kBatch;
+        return pairs;
+    };
 
-#ifdef QOB_BENCH_READOUT
-    const Pairs readout = interleave(
-        count,
-        [&](int) {
-            for (int k = 0; k < kBatch; ++k)
-                editor.readEndzones();
-        },
-        [&](int) {
-            for (int k = 0; k < kBatch; ++k)
-                plain.read(kReadoutFirst, kEditableRomSize - kReadoutFirst);
-        });
-    Pairs readoutPerCall = readout;
-    for (double& t : readoutPerCall.subject)
-        t /= kBatch;
-    for (double& t : readoutPerCall.reference)
-        t /= kBatch;
-    printRow(QStringLiteral("readEndzones / open+pread(span)+close, %1").arg(fs), readoutPerCall,
+    printRow(QStringLiteral("checkRom / open+pread(1)+close, %1").arg(fs),
+             batched(
+                 [&] {
+                     if (RomEditor::checkRom(path) != CheckResult::Supported)
+                         die("checkRom refused the ROM");
+                 },
+                 [&] { plain.read(SignatureOffset, 1); }),
              "us", 1e3, 1.2);
+    const qint64 readoutLength = kEditableRomSize - kReadoutFirst;
+    printRow(
+        QStringLiteral("readEndzones / open+pread(span)+close, %1").arg(fs),
+        batched([&] { editor.readEndzones(); }, [&] { plain.read(kReadoutFirst, readoutLength); }),
+        "us", 1e3, 1.2);
     // Against the same read with the readout's two extra calls (statx, shared lock): the
     // decoding's own share. For reference; the goal is against the plain read.
-    const Pairs readoutLocked = interleave(
-        count,
-        [&](int) {
-            for (int k = 0; k < kBatch; ++k)
-                editor.readEndzones();
-        },
-        [&](int) {
-            for (int k = 0; k < kBatch; ++k)
-                plain.lockedRead(kReadoutFirst, kEditableRomSize - kReadoutFirst);
-        });
-    Pairs lockedPerCall = readoutLocked;
-    for (double& t : lockedPerCall.subject)
-        t /= kBatch;
-    for (double& t : lockedPerCall.reference)
-        t /= kBatch;
     printRow(QStringLiteral("  readEndzones / open+statx+lock+pread+close, %1").arg(fs),
-             lockedPerCall, "us", 1e3, 1.2);
-#else
-    // READOUT: readEndzones (rom/endzone_readout.h) is measured here against an open, one read
-    // of its region and a close, once rom/endzone_readout.cpp is part of the core; CMake turns
-    // this on by itself when that file exists.
-    static bool said = false;
-    if (!said)
-        std::printf("%-44s (not built yet: rom/endzone_readout.cpp is missing)\n",
-                    "readEndzones / open+pread(span)+close");
-    said = true;
-#endif
+             batched([&] { editor.readEndzones(); },
+                     [&] { plain.lockedRead(kReadoutFirst, readoutLength); }),
+             "us", 1e3, 1.2);
 }
 
 struct Started {
@@ -578,10 +552,8 @@ int repeat(int argc, char** argv) {
             editor.setEndzoneName(side, QStringLiteral("cardinals"));
         else if (kind == "check")
             RomEditor::checkRom(path);
-#ifdef QOB_BENCH_READOUT
         else if (kind == "readout")
             editor.readEndzones();
-#endif
         else
             return 2;
     }
