@@ -7,15 +7,8 @@
 # 2. A few hundred SIGKILLs at random moments while a process writes edits in a loop, within a
 #    time budget (SECONDS, 60 by default).
 set -uo pipefail
-# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-driver=$1
-make_rom=$2
+source "$(dirname "$0")/fault_setup.sh"
 budget=${3:-60}
-command -v strace >/dev/null || { echo "crash_safety: strace is missing (tools/setup)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/folder"
 rom=$work/folder/rom.nes
 "$make_rom" "$work/old.nes"
@@ -47,10 +40,7 @@ for edit in name:left:bears name:right:titans colour:left:3 colour:right:5; do
     cp "$work/scratch.nes" "$new"
 
     cp "$work/old.nes" "$rom"
-    strace -f -qq -c -U name,calls -o "$work/counts" -P "$rom" "$driver" edit "$rom" "$edit" \
-        >/dev/null
-    calls=$(awk '$1 ~ /^[a-z_0-9]+$/ && $1 != "total" && $2 ~ /^[0-9]+$/ {print $1 ":" $2}' \
-        "$work/counts")
+    calls=$(calls_on_rom "$rom" "$edit")
     [ -n "$calls" ] || { fail "$edit: strace -c found no call on the ROM"; continue; }
     summary=()
     for entry in $calls; do

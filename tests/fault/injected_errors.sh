@@ -8,14 +8,7 @@
 # strace -c), a real short write (a file size limit inside the edited span), a read-only bind
 # mount (EROFS) and a read-only file written by an unprivileged user.
 set -uo pipefail
-# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-driver=$1
-make_rom=$2
-command -v strace >/dev/null || { echo "injected_errors: strace is missing (tools/setup)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/fault_setup.sh"
 mkdir "$work/folder"
 chmod 755 "$work" "$work/folder"
 rom=$work/folder/rom.nes
@@ -83,10 +76,7 @@ for edit in name:left:bears colour:left:3; do
     cp "$rom" "$new"
 
     cp "$work/old.nes" "$rom"
-    strace -f -qq -c -U name,calls -o "$work/counts" -P "$rom" "$driver" edit "$rom" "$edit" \
-        >/dev/null
-    calls=$(awk '$1 ~ /^[a-z_0-9]+$/ && $1 != "total" && $2 ~ /^[0-9]+$/ {print $1 ":" $2}' \
-        "$work/counts")
+    calls=$(calls_on_rom "$rom" "$edit")
     [ -n "$calls" ] || { fail "$edit: strace -c found no call on the ROM"; continue; }
     echo "$edit: calls on the ROM: $(echo $calls)"
     for entry in $calls; do

@@ -3,14 +3,7 @@
 # reported success is undone by the other program.
 #   two_writers.sh WRITE_DRIVER MAKE_SYNTHETIC_ROM
 set -uo pipefail
-# LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-driver=$1
-make_rom=$2
-command -v strace >/dev/null || { echo "two_writers: strace is missing (tools/setup)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/fault_setup.sh"
 rom=$work/rom.nes
 "$make_rom" "$work/old.nes"
 failures=0
