@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 
 // The few operating-system file calls the ROM writer needs, behind one small class, so that
 // the rest of the core never sees a file descriptor. Every call keeps the system's reason for a
@@ -26,10 +27,9 @@ public:
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
 
-    // Opens a file that already exists; path is in the system's encoding (QFile::encodeName).
-    // Never creates, truncates or follows a path other than the one given (a symbolic link
-    // leads to its target), and never waits on a named pipe.
-    bool open(const QByteArray& path, Access access);
+    // Opens a file that already exists. Never creates, truncates or follows a path other than
+    // the one given (a symbolic link leads to its target), and never waits on a named pipe.
+    bool open(const std::filesystem::path& path, Access access);
     // True when the last failed open found no file at the path.
     bool notFound() const { return m_notFound; }
 
@@ -46,13 +46,16 @@ public:
     // Reads up to size bytes at offset; returns how many it read (fewer at the end of the
     // file), or -1.
     std::int64_t readAt(std::int64_t offset, void* data, std::int64_t size);
+    // True when the last failed read found a file that cannot be read at an offset (a pipe, a
+    // terminal): a file of another kind, rather than a file that could not be read.
+    bool notSeekable() const { return m_notSeekable; }
     // Writes size bytes at offset with one call; returns how many it wrote, or -1.
     std::int64_t writeAt(std::int64_t offset, const void* data, std::int64_t size);
     // Waits until what was written is on the disk.
     bool sync();
 
     QString errorString() const { return m_error; }
-    // The system's error number of the last failure (errno), or 0.
+    // The system's error number of the last failure (errno; GetLastError() on Windows), or 0.
     int errorNumber() const { return m_errorNumber; }
 
 private:
@@ -60,6 +63,7 @@ private:
 
     int m_fd = -1;
     bool m_notFound = false;
+    bool m_notSeekable = false;
     int m_errorNumber = 0;
     QString m_error;
 };

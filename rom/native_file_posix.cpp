@@ -32,13 +32,13 @@ bool NativeFile::fail() {
     return false;
 }
 
-bool NativeFile::open(const QByteArray& path, Access access) {
+bool NativeFile::open(const std::filesystem::path& path, Access access) {
     // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer. Reads and
     // writes of regular files are not affected by it.
     const int flags =
         (access == Access::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     do {
-        m_fd = ::open(path.constData(), flags);
+        m_fd = ::open(path.c_str(), flags);
     } while (m_fd < 0 && errno == EINTR);
     m_notFound = m_fd < 0 && errno == ENOENT;
     return m_fd >= 0 || fail();
@@ -94,8 +94,10 @@ std::int64_t NativeFile::readAt(std::int64_t offset, void* data, std::int64_t si
         const ssize_t n = ::pread(m_fd, bytes + done, size - done, offset + done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            m_notSeekable = errno == ESPIPE;
             return fail(), -1;
+        }
         if (n == 0)
             break;
         done += n;

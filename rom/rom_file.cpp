@@ -5,10 +5,10 @@
 #include "rom_error.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -21,6 +21,11 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 // The signature byte and every edit's bytes lie within one 4 KiB page (0x2C000 to 0x2CFFF), so
 // a single read of at most this many bytes fetches both.
 constexpr std::int64_t kReadLimit = kRomSpanLimit;
+
+// path as the system names files: bytes on Linux, UTF-16 on Windows.
+std::filesystem::path nativePath(const QString& path) {
+    return QFileInfo(path).filesystemFilePath();
+}
 
 QString tooShort() {
     return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
@@ -59,7 +64,7 @@ bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t
 // RomError otherwise.
 std::int64_t openLockedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
                            NativeFile::Access access) {
-    if (!file.open(nativePath, access))
+    if (!file.open(std::filesystem::path(nativePath.constData()), access))
         refuse(path, access, systemReason(file));
     NativeFile::Status status;
     if (!file.status(status))
@@ -134,7 +139,7 @@ CheckResult checkRomFile(const QString& path) {
     if (path.isEmpty())
         return CheckResult::OpenFailed;
     NativeFile file;
-    if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
+    if (!file.open(nativePath(path), NativeFile::Access::Read))
         return file.notFound() ? CheckResult::NotSupported : CheckResult::OpenFailed;
     // The read itself tells what kind of file this is, without asking for its status: a folder
     // cannot be read, a pipe or a terminal cannot be read at an offset, a device reads like a
@@ -143,12 +148,12 @@ CheckResult checkRomFile(const QString& path) {
     unsigned char byte = 0;
     const auto read = file.readAt(SignatureOffset, &byte, 1);
     if (read < 0)
-        return file.errorNumber() == ESPIPE ? CheckResult::NotSupported : CheckResult::OpenFailed;
+        return file.notSeekable() ? CheckResult::NotSupported : CheckResult::OpenFailed;
     return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
 }
 
 void writePatch(const QString& path, const RomPatch& patch) {
-    writePatch(path, QFile::encodeName(path), patch);
+    writePatch(path, nativePath(path), patch);
 }
 
 void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
@@ -220,7 +225,7 @@ QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
     std::array<char, kReadLimit> buffer;
-    const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
+    const char* span = openSupportedRom(file, path, nativePath(path), access, first,
                                         first + length - 1, buffer);
     return QByteArray(span, length);
 }
@@ -236,7 +241,7 @@ QString openFailureReason(const QString& path) {
     if (path.isEmpty())
         return QStringLiteral("no file name was given");
     NativeFile file;
-    if (!file.open(QFile::encodeName(path), NativeFile::Access::Read))
+    if (!file.open(nativePath(path), NativeFile::Access::Read))
         return file.errorString();
     NativeFile::Status status;
     if (!file.status(status))
@@ -249,7 +254,7 @@ QString openFailureReason(const QString& path) {
 QByteArray readRomImage(const QString& path) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    const std::int64_t size = openLockedRom(file, path, QFile::encodeName(path), access);
+    const std::int64_t size = openLockedRom(file, path, nativePath(path), access);
     if (size > kMaxRomImageSize) {
         unsigned char signature = 0;
         readExactly(file, path, access, SignatureOffset, &signature, 1);
