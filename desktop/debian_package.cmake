@@ -4,6 +4,10 @@
 set(QOB_PACKAGE_MAINTAINER "The QOB developers <qob@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package")
 
+# The package's copyright file, in Debian's machine-readable format, where Debian keeps it.
+configure_file(desktop/debian_copyright.in ${PROJECT_BINARY_DIR}/desktop/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qob)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qob)
 set(CPACK_PACKAGE_VENDOR "The QOB developers")

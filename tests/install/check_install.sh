@@ -41,10 +41,11 @@ appstreamcli validate-tree --no-net "$root" >"$work/validate" 2>&1 ||
     { cat "$work/validate" >&2; fail "appstreamcli validate-tree rejects the installed tree"; }
 for element in "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "<binary>qob</binary>" "<binary>qob-cli</binary>" "<content_rating type=\"oars-1.1\"/>" \
-    "<id>$id</id>"; do
+    "<id>$id</id>" "<project_license>GPL-3.0-or-later</project_license>"; do
     grep -qF "$element" "$metainfo" || fail "the metadata lacks $element"
 done
 grep -q '<image>https://' "$metainfo" || fail "the metadata has no screenshot"
+grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" || fail "the metadata names no release"
 
 # Each PNG icon is as large as the folder it sits in says (width and height from the header).
 for size in 48 64 128 256; do

@@ -40,4 +40,11 @@ grep '^-' "$work/contents" | awk '{ print $NF }' | sed 's|^\./usr/||; s/\.gz$//'
 installed_files >"$work/expected"
 diff -u "$work/expected" "$work/found" || fail "the package's files differ from the list"
 grep '^-' "$work/contents" | awk '{ print $NF }' | grep -v '^\./usr/' && fail "files outside /usr"
+# The copyright file, in Debian's machine-readable format: QOB under GPL-3 or later.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/qob/copyright >"$work/copyright" ||
+    fail "no usr/share/doc/qob/copyright"
+head -n 1 "$work/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$work/copyright" || fail "the copyright file names no GPL-3+"
 echo "package: $(basename "$deb"): $depends"

@@ -6,6 +6,7 @@ installed_files() {
         echo bin/qob
         echo "share/applications/$id.desktop"
         echo "share/metainfo/$id.metainfo.xml"
+        echo share/doc/qob/copyright
         echo "share/icons/hicolor/scalable/apps/$id.svg"
         for size in 48 64 128 256; do
             echo "share/icons/hicolor/${size}x$size/apps/$id.png"
