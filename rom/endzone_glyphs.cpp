@@ -1,5 +1,7 @@
 #include "endzone_glyphs.h"
 
+#include <algorithm>
+
 namespace {
 
 struct GlyphRow {
@@ -92,6 +94,38 @@ Glyph lookUp(const std::array<GlyphRow, 26>& table, char32_t ch) {
     return blank;
 }
 
+// The reverse lookup, for reading a name back: one side's glyphs sorted by their codes, so that
+// a glyph is found by a binary search. The blank glyph (W's row) reads as the space it shows.
+struct ReverseEntry {
+    Glyph codes;
+    char32_t character;
+};
+using ReverseTable = std::array<ReverseEntry, 26>;
+
+constexpr ReverseTable reverseTable(const std::array<GlyphRow, 26>& table) {
+    ReverseTable entries{};
+    Glyph blank{};
+    blank.fill(BlankTile);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        entries[i] = {table[i].codes,
+                      table[i].codes == blank ? U' ' : static_cast<char32_t>(table[i].character)};
+    std::sort(entries.begin(), entries.end(),
+              [](const ReverseEntry& a, const ReverseEntry& b) { return a.codes < b.codes; });
+    return entries;
+}
+
+// No two characters of a side share a glyph, so each reads back as itself.
+constexpr bool eachGlyphOnce(const ReverseTable& entries) {
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (!(entries[i - 1].codes < entries[i].codes))
+            return false;
+    return true;
+}
+
+constexpr ReverseTable kLeftReverse = reverseTable(kLeftGlyphs);
+constexpr ReverseTable kRightReverse = reverseTable(kRightGlyphs);
+static_assert(eachGlyphOnce(kLeftReverse) && eachGlyphOnce(kRightReverse));
+
 } // namespace
 
 Glyph changeletter(char32_t ch) {
@@ -107,14 +141,13 @@ Glyph glyphFor(EndzoneSide side, char32_t ch) {
 }
 
 std::optional<char32_t> characterFor(EndzoneSide side, const Glyph& glyph) {
-    const auto& table = side == EndzoneSide::Left ? kLeftGlyphs : kRightGlyphs;
-    // Blanks first: W, whose row is all blanks, reads as the space it shows.
-    if (glyph == lookUp(table, U' '))
-        return U' ';
-    for (const GlyphRow& row : table)
-        if (row.codes == glyph)
-            return static_cast<char32_t>(row.character);
-    return std::nullopt;
+    const ReverseTable& entries = side == EndzoneSide::Left ? kLeftReverse : kRightReverse;
+    const auto found = std::lower_bound(
+        entries.begin(), entries.end(), glyph,
+        [](const ReverseEntry& entry, const Glyph& codes) { return entry.codes < codes; });
+    if (found == entries.end() || found->codes != glyph)
+        return std::nullopt;
+    return found->character;
 }
 
 QString drawableCapitals() {
