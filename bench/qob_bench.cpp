@@ -4,12 +4,13 @@
 //   qob_bench [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] [--only edits|check|startup]
 //   qob_bench --repeat KIND N FILE      (for bench/count_syscalls.sh, count_instructions.sh)
 // --brief runs a few pairs of everything, so that CI can run it and the program cannot rot.
-#include "rom_edit.h"
 #include "rom_editor.h"
+#include "rom_layout.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -35,10 +36,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The readout's reference reads the one region that holds both end zones' bytes, from the left
-// colour byte to the last byte any edit writes.
-constexpr RomOffset kReadoutFirst = 0x2C41E;
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
@@ -295,8 +292,9 @@ void benchEdits(const Options& options, const QString& where, double goal) {
     const QString path = dir->filePath(QStringLiteral("bench.nes"));
     writeRom(path);
     const QString fs = fileSystem(dir->path());
+    const std::filesystem::path romFile = QFileInfo(path).filesystemFilePath();
     RomEditor editor;
-    editor.acceptRom(path);
+    editor.acceptRom(romFile);
     PlainFile plain{QFile::encodeName(path)};
 
     const EndzoneSide sides[] = {EndzoneSide::Left, EndzoneSide::Right};
@@ -304,9 +302,9 @@ void benchEdits(const Options& options, const QString& where, double goal) {
     // The spans are worked out before timing: the floor knows where to write for free.
     std::vector<Span> colourSpans, nameSpans;
     for (int i = 0; i < 24; ++i)
-        colourSpans.push_back(spanOf(colourEdit(sides[i % 2], kEndzoneColours[i % 12])));
+        colourSpans.push_back(spanOf(RomEditor::colourEdit(sides[i % 2], kEndzoneColours[i % 12])));
     for (int i = 0; i < 4; ++i)
-        nameSpans.push_back(spanOf(nameEdit(sides[i % 2], names[i / 2])));
+        nameSpans.push_back(spanOf(RomEditor::nameEdit(sides[i % 2], names[i / 2])));
 
     const int count = options.pairs ? options.pairs : options.brief ? 12 : 500;
     for (const auto pause : {std::chrono::microseconds(0), std::chrono::microseconds(5000)}) {
@@ -378,8 +376,9 @@ void benchCheck(const Options& options, const QString& where) {
     const QString fs = fileSystem(dir->path());
     PlainFile plain{QFile::encodeName(path)};
     // The readout as the window asks for it: through the editor that accepted the ROM.
+    const std::filesystem::path romFile = QFileInfo(path).filesystemFilePath();
     RomEditor editor;
-    editor.acceptRom(path);
+    editor.acceptRom(romFile);
     // One call lasts a few microseconds: time batches of calls, so that the clock's own cost
     // does not count.
     constexpr int kBatch = 16;
@@ -408,21 +407,23 @@ void benchCheck(const Options& options, const QString& where) {
     printRow(QStringLiteral("checkRom / open+pread(1)+close, %1").arg(fs),
              batched(
                  [&] {
-                     if (RomEditor::checkRom(path) != CheckResult::Supported)
+                     if (RomEditor::checkRom(romFile) != CheckResult::Supported)
                          die("checkRom refused the ROM");
                  },
                  [&] { plain.read(SignatureOffset, 1); }),
              "us", 1e3, 1.2);
-    const qint64 readoutLength = kEditableRomSize - kReadoutFirst;
+    // The readout's reference reads the one region that holds both end zones' bytes.
+    const RomOffset readoutFirst = kEndzonesSpan.first;
+    const qint64 readoutLength = kEndzonesSpan.length();
     printRow(
         QStringLiteral("readEndzones / open+pread(span)+close, %1").arg(fs),
-        batched([&] { editor.readEndzones(); }, [&] { plain.read(kReadoutFirst, readoutLength); }),
+        batched([&] { editor.readEndzones(); }, [&] { plain.read(readoutFirst, readoutLength); }),
         "us", 1e3, 1.2);
     // Against the same read with the readout's two extra calls (statx, shared lock): the
     // decoding's own share. For reference; the goal is against the plain read.
     printRow(QStringLiteral("  readEndzones / open+statx+lock+pread+close, %1").arg(fs),
              batched([&] { editor.readEndzones(); },
-                     [&] { plain.lockedRead(kReadoutFirst, readoutLength); }),
+                     [&] { plain.lockedRead(readoutFirst, readoutLength); }),
              "us", 1e3, 1.2);
 }
 
@@ -529,13 +530,16 @@ int repeat(int argc, char** argv) {
     const int count = std::atoi(argv[3]);
     const QString path = QString::fromLocal8Bit(argv[4]);
     writeRom(path);
+    const std::filesystem::path romFile = QFileInfo(path).filesystemFilePath();
     RomEditor editor;
-    editor.acceptRom(path);
+    editor.acceptRom(romFile);
     PlainFile plain{QFile::encodeName(path)};
-    const Span colourSpans[] = {spanOf(colourEdit(EndzoneSide::Left, kEndzoneColours[0])),
-                                spanOf(colourEdit(EndzoneSide::Right, kEndzoneColours[1]))};
-    const Span nameSpans[] = {spanOf(nameEdit(EndzoneSide::Left, QStringLiteral("cardinals"))),
-                              spanOf(nameEdit(EndzoneSide::Right, QStringLiteral("cardinals")))};
+    const Span colourSpans[] = {
+        spanOf(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[0])),
+        spanOf(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[1]))};
+    const Span nameSpans[] = {
+        spanOf(RomEditor::nameEdit(EndzoneSide::Left, QStringLiteral("cardinals"))),
+        spanOf(RomEditor::nameEdit(EndzoneSide::Right, QStringLiteral("cardinals")))};
     for (int i = 0; i < count; ++i) {
         const EndzoneSide side = i % 2 ? EndzoneSide::Right : EndzoneSide::Left;
         if (kind == "floor-colour")
@@ -545,13 +549,13 @@ int repeat(int argc, char** argv) {
         else if (kind == "floor-check")
             plain.read(SignatureOffset, 1);
         else if (kind == "floor-readout")
-            plain.read(kReadoutFirst, kEditableRomSize - kReadoutFirst);
+            plain.read(kEndzonesSpan.first, kEndzonesSpan.length());
         else if (kind == "colour")
             editor.setEndzoneColour(side, kEndzoneColours[i % 12]);
         else if (kind == "name")
             editor.setEndzoneName(side, QStringLiteral("cardinals"));
         else if (kind == "check")
-            RomEditor::checkRom(path);
+            RomEditor::checkRom(romFile);
         else if (kind == "readout")
             editor.readEndzones();
         else

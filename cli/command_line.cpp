@@ -1,22 +1,12 @@
 #include "command_line.h"
 
-#include "bps_patch.h"
-#include "endzone_colours.h"
-#include "endzone_readout.h"
-#include "ips_patch.h"
-#include "patch_file.h"
-#include "readout_text.h"
-#include "rom_edit.h"
-#include "rom_editor.h"
+#include "commands.h"
 #include "rom_error.h"
-#include "rom_file.h"
-#include "rom_image.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <exception>
-#include <optional>
 
 namespace {
 
@@ -35,14 +25,6 @@ const QString kDescription = QStringLiteral(
 
 const QString kUsageHint =
     QStringLiteral("Usage: qob-cli show|check|name|colour|colours ... (qob-cli --help tells more)");
-
-std::optional<EndzoneSide> sideNamed(const QString& text) {
-    if (text.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0)
-        return EndzoneSide::Left;
-    if (text.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0)
-        return EndzoneSide::Right;
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -74,6 +56,8 @@ int CommandLine::run(const QStringList& arguments) {
     // a stack trace. The core leaves the ROM as it was whenever it throws.
     try {
         return dispatch(arguments);
+    } catch (const UsageError& error) {
+        return usageError(error.message);
     } catch (const RomError& error) {
         return failure(error.message());
     } catch (const std::exception& error) {
@@ -108,17 +92,34 @@ int CommandLine::dispatch(const QStringList& arguments) {
     const QString unwanted = unwantedOption(command);
     if (!unwanted.isEmpty())
         return usageError(unwanted);
+    return runCommand(command, args);
+}
+
+int CommandLine::runCommand(const QString& command, const QStringList& args) {
+    CommandOutput output;
     if (command == QLatin1String("show"))
-        return show(args);
-    if (command == QLatin1String("check"))
-        return check(args);
-    if (command == QLatin1String("name"))
-        return edit(EditKind::Name, args);
-    if (command == QLatin1String("colour"))
-        return edit(EditKind::Colour, args);
-    if (command == QLatin1String("colours"))
-        return colours(args);
-    return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
+        output = showCommand(args, m_parser.isSet(m_json));
+    else if (command == QLatin1String("check"))
+        output = checkCommand(args);
+    else if (command == QLatin1String("name"))
+        output = editCommand(EditKind::Name, args, patchFile());
+    else if (command == QLatin1String("colour"))
+        output = editCommand(EditKind::Colour, args, patchFile());
+    else if (command == QLatin1String("colours"))
+        output = coloursCommand(args);
+    else
+        return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
+    print(stdout, output.text);
+    return output.exitCode;
+}
+
+std::optional<PatchFile> CommandLine::patchFile() const {
+    const bool ips = m_parser.isSet(m_ips);
+    if (!ips && !m_parser.isSet(m_bps))
+        return std::nullopt;
+    return PatchFile{QFileInfo(m_parser.value(ips ? m_ips : m_bps)).filesystemFilePath(),
+                     ips ? PatchFile::Format::Ips : PatchFile::Format::Bps,
+                     m_parser.isSet(m_force)};
 }
 
 QString CommandLine::unwantedOption(const QString& command) const {
@@ -137,98 +138,9 @@ QString CommandLine::unwantedOption(const QString& command) const {
     return {};
 }
 
-int CommandLine::check(const QStringList& args) {
-    if (args.size() != 1)
-        return usageError(QStringLiteral("check takes one ROM"));
-    const QString& rom = args[0];
-    switch (RomEditor::checkRom(rom)) {
-    case CheckResult::Supported:
-        print(stdout, QStringLiteral("supported\n"));
-        return Done;
-    case CheckResult::NotSupported:
-        print(stdout, QStringLiteral("not supported\n"));
-        return Failed;
-    case CheckResult::OpenFailed:
-        break;
-    }
-    QString reason = openFailureReason(rom);
-    if (reason.isEmpty())
-        reason = QStringLiteral("the file could not be read");
-    print(stdout, QStringLiteral("cannot open: %1\n").arg(reason));
-    return Failed;
-}
-
-int CommandLine::edit(EditKind kind, const QStringList& args) {
-    const QString command =
-        kind == EditKind::Name ? QStringLiteral("name") : QStringLiteral("colour");
-    const QString what = kind == EditKind::Name ? QStringLiteral("TEXT") : QStringLiteral("COLOUR");
-    if (args.size() != 3)
-        return usageError(
-            QStringLiteral("%1 takes left or right, %2 and a ROM").arg(command, what));
-    const std::optional<EndzoneSide> side = sideNamed(args[0]);
-    if (!side)
-        return usageError(QStringLiteral("unknown side \"%1\" (left or right)").arg(args[0]));
-    const QString& rom = args[2];
-
-    // The edit as the window works it out: its bytes and its confirmation. A name of more than
-    // nine characters is refused here by the core.
-    RomEdit change;
-    const EndzoneColour* colour = nullptr;
-    if (kind == EditKind::Name) {
-        change = nameEdit(*side, args[1]);
-    } else {
-        colour = colourNamed(args[1]);
-        if (!colour)
-            return usageError(
-                QStringLiteral("unknown colour \"%1\" (qob-cli colours lists them)").arg(args[1]));
-        change = colourEdit(*side, *colour);
-    }
-
-    const bool ips = m_parser.isSet(m_ips);
-    if (ips || m_parser.isSet(m_bps)) {
-        const QString patchPath = m_parser.value(ips ? m_ips : m_bps);
-        const QByteArray original = readRomImage(rom);
-        const QFileInfo patchInfo(patchPath);
-        if (patchInfo.exists() &&
-            patchInfo.canonicalFilePath() == QFileInfo(rom).canonicalFilePath())
-            return failure(
-                QStringLiteral("The patch file \"%1\" is the rom itself.").arg(patchPath));
-        const QByteArray target = patchedImage(original, change.patch);
-        savePatchFile(patchPath,
-                      ips ? makeIpsPatch(original, target) : makeBpsPatch(original, target),
-                      m_parser.isSet(m_force));
-        print(stdout, change.confirmation + u'\n');
-        return Done;
-    }
-
-    // In place, through the window's own editor: the same check before the ROM is accepted,
-    // the same call on it.
-    if (RomEditor::checkRom(rom) != CheckResult::Supported) {
-        readRomImage(rom); // throws the core's reason
-        return failure(QStringLiteral("\"%1\" is not a Tecmo Super Bowl rom.").arg(rom));
-    }
-    RomEditor editor;
-    editor.acceptRom(rom);
-    const QString confirmation = kind == EditKind::Name ? editor.setEndzoneName(*side, args[1])
-                                                        : editor.setEndzoneColour(*side, *colour);
-    print(stdout, confirmation + u'\n');
-    return Done;
-}
-
-int CommandLine::colours(const QStringList& args) {
-    if (!args.isEmpty())
-        return usageError(QStringLiteral("colours takes no arguments"));
-    QString list;
-    for (const EndzoneColour& colour : kEndzoneColours)
-        list += QStringLiteral("%1\t%2\n")
-                    .arg(QLatin1String(colour.name), paletteCodeText(colour.code));
-    print(stdout, list);
-    return Done;
-}
-
 int CommandLine::usageError(const QString& message) const {
     print(stderr, QStringLiteral("qob-cli: %1\n%2\n").arg(message, kUsageHint));
-    return UsageError;
+    return UsageFault;
 }
 
 int CommandLine::failure(const QString& message) const {
@@ -240,13 +152,4 @@ void CommandLine::print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
-}
-
-int CommandLine::show(const QStringList& args) {
-    if (args.size() != 1)
-        return usageError(QStringLiteral("show takes one ROM"));
-    const RomReadout readout = readEndzones(args[0]);
-    print(stdout,
-          m_parser.isSet(m_json) ? QString::fromUtf8(readoutJson(readout)) : readoutLines(readout));
-    return Done;
 }

@@ -1,32 +1,29 @@
 #pragma once
 
+#include "rom_editor.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 // qob-cli's commands over the ROM core: each one is the same core call as the window's, with
 // its text on stdout and, when it fails, the core's one-line error on stderr.
 class CommandLine {
 public:
-    // What the program returns to the shell.
-    enum ExitCode { Done = 0, Failed = 1, UsageError = 2 };
-
     CommandLine();
 
     // Runs the command that arguments (the program's name first) give; never throws.
     int run(const QStringList& arguments);
 
 private:
-    enum class EditKind { Name, Colour };
-
     int dispatch(const QStringList& arguments);
-    int show(const QStringList& args);
-    int check(const QStringList& args);
-    int edit(EditKind kind, const QStringList& args);
-    int colours(const QStringList& args);
+    int runCommand(const QString& command, const QStringList& args);
+    // The patch file that --ips or --bps names, if either is given.
+    std::optional<PatchFile> patchFile() const;
 
     // Refuses options that the command does not take; empty when all are fine.
     QString unwantedOption(const QString& command) const;

@@ -7,12 +7,6 @@
 
 namespace {
 
-constexpr EndzoneSide kSides[] = {EndzoneSide::Left, EndzoneSide::Right};
-
-QString sideWord(EndzoneSide side) {
-    return side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");
-}
-
 QStringList codeTexts(const ColourReadout& colour) {
     QStringList codes;
     for (PaletteCode code : colour.codes)
@@ -24,7 +18,7 @@ QStringList codeTexts(const ColourReadout& colour) {
 
 QString readoutLines(const RomReadout& readout) {
     QString lines;
-    for (EndzoneSide side : kSides) {
+    for (EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& endzone = readout.side(side);
         const QString name =
             endzone.name.readable ? endzone.name.name : QStringLiteral("(unreadable)");
@@ -41,20 +35,20 @@ QString readoutLines(const RomReadout& readout) {
         if (!colour.disagrees)
             codes = codes.mid(0, 1);
         lines +=
-            QStringList{sideWord(side), name, colourName, codes.join(u',')}.join(u'\t') + u'\n';
+            QStringList{sideName(side), name, colourName, codes.join(u',')}.join(u'\t') + u'\n';
     }
     return lines;
 }
 
 QByteArray readoutJson(const RomReadout& readout) {
     QJsonObject object;
-    for (EndzoneSide side : kSides) {
+    for (EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& endzone = readout.side(side);
         QJsonArray failed;
         for (int position : endzone.name.failedPositions)
             failed.append(position);
         object.insert(
-            sideWord(side),
+            sideName(side),
             QJsonObject{
                 {QStringLiteral("name"), endzone.name.readable ? QJsonValue(endzone.name.name)
                                                                : QJsonValue(QJsonValue::Null)},

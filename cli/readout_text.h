@@ -1,6 +1,6 @@
 #pragma once
 
-#include "endzone_readout.h"
+#include "rom_editor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 // for scripts: a name area that holds no name gives "(unreadable)" (no name can: names read back
 // in upper case); a code that is not one of the twelve colours gives the colour "(unknown)";
 // left colour bytes that disagree give the colour "(mixed)" and both codes, comma-separated,
-// in the order they are written (0x2C423, 0x2C41E).
+// in the order they are written.
 QString readoutLines(const RomReadout& readout);
 
 // As one JSON object: {"left": {...}, "right": {...}}, each side with "name" (null when

@@ -2,7 +2,6 @@
 
 #include "rom_types.h"
 
-#include <QList>
 #include <QString>
 
 #include <array>
@@ -30,14 +29,6 @@ inline constexpr std::array<EndzoneColour, 12> kEndzoneColours{{
     {"green", 0x1A},
 }};
 
-// The offsets of the side's colour bytes, in the order they are written: the left end zone has
-// two (0x2C423, then 0x2C41E), the right one has one between them.
-QList<RomOffset> colourOffsets(EndzoneSide side);
-
-// The bytes that give an end zone its colour. The same bytes colour the midfield logo, the
-// midfield stripe and the logo at the 35-yard line.
-RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour);
-
 // The colour of the list with this palette code, or nullptr.
 const EndzoneColour* colourWithCode(PaletteCode code);
 
@@ -48,6 +39,3 @@ QString paletteCodeText(PaletteCode code);
 // paletteCodeText gives it ("0x21"), either in any mix of upper and lower case. nullptr when
 // text names none of the twelve.
 const EndzoneColour* colourNamed(const QString& text);
-
-// "The Color for the left endzone has been changed to light blue."
-QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour);

@@ -1,7 +1,6 @@
 #include "endzone_glyphs.h"
 
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -95,57 +94,37 @@ Glyph lookUp(const std::array<GlyphRow, 26>& table, char32_t ch) {
     return blank;
 }
 
-// The reverse lookup as a small open-addressed table, built once from the same rows the writer
-// looks up: a read of a name looks up 34 glyphs, and hashing twelve bytes is far cheaper than
-// walking a tree of arrays. The blank glyph goes in first, so that W, whose row is all blanks,
-// reads as the space it shows.
-class ReverseTable {
-public:
-    explicit ReverseTable(const std::array<GlyphRow, 26>& table) {
-        insert(lookUp(table, U' '), U' ');
-        for (const GlyphRow& row : table)
-            insert(row.codes, static_cast<char32_t>(row.character));
-    }
-
-    std::optional<char32_t> find(const Glyph& glyph) const {
-        for (std::size_t slot = slotOf(glyph);; slot = (slot + 1) % kSlots) {
-            if (m_characters[slot] == kEmpty)
-                return std::nullopt;
-            if (m_glyphs[slot] == glyph)
-                return m_characters[slot];
-        }
-    }
-
-private:
-    // Twice the 27 glyphs and more, so that a probe seldom goes past its first slot.
-    static constexpr std::size_t kSlots = 64;
-    static constexpr char32_t kEmpty = 0;
-
-    static std::size_t slotOf(const Glyph& glyph) {
-        std::uint64_t low = 0;
-        std::uint32_t high = 0;
-        std::memcpy(&low, glyph.data(), sizeof low);
-        std::memcpy(&high, glyph.data() + sizeof low, sizeof high);
-        const std::uint64_t mixed =
-            (low ^ (std::uint64_t{high} << 21) ^ high) * 0x9E3779B97F4A7C15u;
-        return static_cast<std::size_t>(mixed >> 58); // the top six bits: 0 to 63
-    }
-
-    // Keeps the first character given for a glyph.
-    void insert(const Glyph& glyph, char32_t character) {
-        std::size_t slot = slotOf(glyph);
-        while (m_characters[slot] != kEmpty) {
-            if (m_glyphs[slot] == glyph)
-                return;
-            slot = (slot + 1) % kSlots;
-        }
-        m_glyphs[slot] = glyph;
-        m_characters[slot] = character;
-    }
-
-    std::array<Glyph, kSlots> m_glyphs{};
-    std::array<char32_t, kSlots> m_characters{};
+// The reverse lookup, for reading a name back: one side's glyphs sorted by their codes, so that
+// a glyph is found by a binary search. The blank glyph (W's row) reads as the space it shows.
+struct ReverseEntry {
+    Glyph codes;
+    char32_t character;
 };
+using ReverseTable = std::array<ReverseEntry, 26>;
+
+constexpr ReverseTable reverseTable(const std::array<GlyphRow, 26>& table) {
+    ReverseTable entries{};
+    Glyph blank{};
+    blank.fill(BlankTile);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        entries[i] = {table[i].codes,
+                      table[i].codes == blank ? U' ' : static_cast<char32_t>(table[i].character)};
+    std::sort(entries.begin(), entries.end(),
+              [](const ReverseEntry& a, const ReverseEntry& b) { return a.codes < b.codes; });
+    return entries;
+}
+
+// No two characters of a side share a glyph, so each reads back as itself.
+constexpr bool eachGlyphOnce(const ReverseTable& entries) {
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (!(entries[i - 1].codes < entries[i].codes))
+            return false;
+    return true;
+}
+
+constexpr ReverseTable kLeftReverse = reverseTable(kLeftGlyphs);
+constexpr ReverseTable kRightReverse = reverseTable(kRightGlyphs);
+static_assert(eachGlyphOnce(kLeftReverse) && eachGlyphOnce(kRightReverse));
 
 } // namespace
 
@@ -162,7 +141,19 @@ Glyph glyphFor(EndzoneSide side, char32_t ch) {
 }
 
 std::optional<char32_t> characterFor(EndzoneSide side, const Glyph& glyph) {
-    static const ReverseTable left(kLeftGlyphs);
-    static const ReverseTable right(kRightGlyphs);
-    return (side == EndzoneSide::Left ? left : right).find(glyph);
+    const ReverseTable& entries = side == EndzoneSide::Left ? kLeftReverse : kRightReverse;
+    const auto found = std::lower_bound(
+        entries.begin(), entries.end(), glyph,
+        [](const ReverseEntry& entry, const Glyph& codes) { return entry.codes < codes; });
+    if (found == entries.end() || found->codes != glyph)
+        return std::nullopt;
+    return found->character;
+}
+
+QString drawableCapitals() {
+    QString capitals;
+    for (const GlyphRow& row : kLeftGlyphs)
+        if (row.character != '.' && row.codes != lookUp(kLeftGlyphs, U' '))
+            capitals += QLatin1Char(row.character);
+    return capitals;
 }

@@ -2,6 +2,8 @@
 
 #include "rom_types.h"
 
+#include <QString>
+
 #include <array>
 #include <optional>
 
@@ -23,3 +25,6 @@ Glyph glyphFor(EndzoneSide side, char32_t ch);
 // exactly these twelve codes (a letter A to Y or the full stop), a space for twelve blanks, or
 // nothing when no glyph matches. W is drawn with twelve blanks, so it reads as a space.
 std::optional<char32_t> characterFor(EndzoneSide side, const Glyph& glyph);
+
+// The capitals an end zone draws as a letter: A to Y but W, whose row is all blanks.
+QString drawableCapitals();

@@ -3,7 +3,6 @@
 #include "endzone_colours.h"
 #include "rom_types.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -27,8 +26,7 @@ struct NameReadout {
 
 // What one end zone's colour bytes hold now.
 struct ColourReadout {
-    // The palette code at each of the side's colour bytes, in the order the writer writes them
-    // (left: 0x2C423 then 0x2C41E; right: 0x2C41F).
+    // The palette code at each of the side's colour bytes, in the order the writer writes them.
     QList<PaletteCode> codes;
     // The colour of the list that the bytes hold; nullptr when they hold a code that is not one
     // of the twelve, or when the left end zone's two bytes disagree.
@@ -51,16 +49,3 @@ struct RomReadout {
         return side == EndzoneSide::Left ? left : right;
     }
 };
-
-// Both end zones as an image of the ROM holds them; bytes holds the file from offset first on
-// (0 for a whole image). Throws RomError when the bytes do not cover both end zones.
-RomReadout readEndzonesFrom(const QByteArray& bytes, RomOffset first = 0);
-
-// Reads both end zones' names and colours from the ROM at path. Opens the file once, read-only,
-// reads the one region that holds both sides' bytes in a single read, and never writes. Throws
-// RomError, with the same one-line messages as the writers, when the file cannot be opened, is
-// not a regular file, is too short or holds no signature.
-RomReadout readEndzones(const QString& path);
-// The same with path also in the system's encoding (QFile::encodeName), converted once by the
-// caller.
-RomReadout readEndzones(const QString& path, const QByteArray& nativePath);

@@ -1,6 +1,7 @@
 #include "message_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -47,8 +48,12 @@ QString escaped(const QList<uint>& characters, qsizetype count) {
 
 } // namespace
 
-QString shownPath(const QString& path) {
-    const QList<uint> characters = QDir::toNativeSeparators(path).toUcs4();
+QString pathText(const std::filesystem::path& path) {
+    return QFileInfo(path).filePath();
+}
+
+QString shownPath(const std::filesystem::path& path) {
+    const QList<uint> characters = QDir::toNativeSeparators(pathText(path)).toUcs4();
     return escaped(characters, characters.size());
 }
 

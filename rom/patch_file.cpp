@@ -1,5 +1,6 @@
 #include "patch_file.h"
 
+#include "message_text.h"
 #include "rom_error.h"
 
 #include <QDir>
@@ -15,7 +16,8 @@ namespace {
 
 } // namespace
 
-void savePatchFile(const QString& path, const QByteArray& bytes, bool replace) {
+void savePatchFile(const std::filesystem::path& target, const QByteArray& bytes, bool replace) {
+    const QString path = pathText(target);
     const QFileInfo info(path);
     if (path.isEmpty())
         refuse(path, QStringLiteral("no file name was given"));

@@ -1,40 +1,110 @@
 #include "rom_editor.h"
 
+#include "bps_patch.h"
+#include "endzone_colour_writer.h"
+#include "endzone_glyphs.h"
+#include "endzone_name.h"
+#include "endzone_reader.h"
+#include "ips_patch.h"
+#include "message_text.h"
+#include "patch_file.h"
 #include "rom_error.h"
+#include "rom_file.h"
+#include "rom_image.h"
 
-#include <QFile>
+#include <QFileInfo>
 
-CheckResult RomEditor::checkRom(const QString& path) {
-    return checkRomFile(path);
+namespace {
+
+// A refused name is quoted up to this many characters: enough to recognise it, while a text
+// pasted by mistake (a whole page) cannot make the message run off the screen.
+constexpr int kQuotedNameLength = 20;
+
+} // namespace
+
+CheckResult RomEditor::checkRom(const std::filesystem::path& path, QString* whyNotOpened) {
+    return checkRomFile(path, whyNotOpened);
 }
 
-void RomEditor::acceptRom(const QString& path) {
+void RomEditor::acceptRom(const std::filesystem::path& path) {
     m_romPath = path;
-    m_nativeRomPath = QFile::encodeName(path);
 }
 
-QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour) {
-    return apply(colourEdit(side, colour));
+void RomEditor::openRom(const std::filesystem::path& path) {
+    if (checkRomFile(path) != CheckResult::Supported) {
+        checkRomReadable(path); // throws the reason
+        throw RomError(QStringLiteral("\"%1\" is not a Tecmo Super Bowl rom.").arg(pathText(path)));
+    }
+    acceptRom(path);
 }
 
-QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text) {
-    return apply(nameEdit(side, text));
+RomEdit RomEditor::colourEdit(EndzoneSide side, const EndzoneColour& colour) {
+    return {colourPatch(side, colour), colourConfirmation(side, colour)};
 }
 
-RomReadout RomEditor::readEndzones() const {
-    if (m_romPath.isEmpty())
-        throw RomError(QStringLiteral("No Tecmo Super Bowl rom is open."));
-    return ::readEndzones(m_romPath, m_nativeRomPath);
+RomEdit RomEditor::nameEdit(EndzoneSide side, const QString& text) {
+    const std::u32string name = upperCaseName(text);
+    if (name.size() > std::size_t{kMaxNameLength})
+        throw RomError(QStringLiteral("The name \"%1\" has %2 characters; an end zone name can "
+                                      "have at most %3.")
+                           .arg(shownExcerpt(text, kQuotedNameLength), QString::number(name.size()),
+                                QString::number(kMaxNameLength)));
+    RomEdit edit{{}, nameConfirmation(side, name)};
+    if (!name.empty())
+        edit.patch = namePatch(side, prepareName(name));
+    return edit;
 }
 
-QString RomEditor::apply(const RomEdit& edit) const {
-    if (!edit.patch.empty())
-        write(edit.patch);
+QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour,
+                                    RomChange* change) {
+    return writeEdit(colourEdit(side, colour), change);
+}
+
+QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text, RomChange* change) {
+    return writeEdit(nameEdit(side, text), change);
+}
+
+QString RomEditor::writeEdit(const RomEdit& edit, RomChange* change) {
+    if (change)
+        *change = {};
+    if (!edit.patch.empty()) {
+        requireRom();
+        writePatch(m_romPath, edit.patch, change);
+    }
     return edit.confirmation;
 }
 
-void RomEditor::write(const RomPatch& patch) const {
-    if (m_romPath.isEmpty())
+bool RomEditor::rewriteSpan(RomOffset first, const QByteArray& from, const QByteArray& to) {
+    requireRom();
+    return ::rewriteSpan(m_romPath, first, from, to);
+}
+
+QString RomEditor::writePatchFile(const RomEdit& edit, const PatchFile& patch) const {
+    requireRom();
+    const QByteArray original = readRomImage(m_romPath);
+    const QFileInfo patchInfo(patch.path);
+    if (patchInfo.exists() &&
+        patchInfo.canonicalFilePath() == QFileInfo(m_romPath).canonicalFilePath())
+        throw RomError(
+            QStringLiteral("The patch file \"%1\" is the rom itself.").arg(pathText(patch.path)));
+    const QByteArray target = patchedImage(original, edit.patch);
+    savePatchFile(patch.path,
+                  patch.format == PatchFile::Format::Ips ? makeIpsPatch(original, target)
+                                                         : makeBpsPatch(original, target),
+                  patch.replace);
+    return edit.confirmation;
+}
+
+RomReadout RomEditor::readEndzones() const {
+    requireRom();
+    return ::readEndzones(m_romPath);
+}
+
+QString RomEditor::drawableCapitals() {
+    return ::drawableCapitals();
+}
+
+void RomEditor::requireRom() const {
+    if (m_romPath.empty())
         throw RomError(QStringLiteral("No Tecmo Super Bowl rom is open."));
-    writePatch(m_romPath, m_nativeRomPath, patch);
 }

@@ -3,9 +3,7 @@
 #include "message_text.h"
 #include "native_file.h"
 #include "rom_error.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "rom_layout.h"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +20,6 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 // a single read of at most this many bytes fetches both.
 constexpr std::int64_t kReadLimit = kRomSpanLimit;
 
-// path as the system names files: bytes on Linux, UTF-16 on Windows.
-std::filesystem::path nativePath(const QString& path) {
-    return QFileInfo(path).filesystemFilePath();
-}
-
 QString tooShort() {
     return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
 }
@@ -40,14 +33,16 @@ QString systemReason(const NativeFile& file) {
 
 // "Could not change ..." for an edit, "Could not read ..." for a readout. After an edit the
 // file is as it was: nothing of the edit reached it, or what did was put back.
-[[noreturn]] void refuse(const QString& path, NativeFile::Access access, const QString& why) {
+[[noreturn]] void refuse(const std::filesystem::path& path, NativeFile::Access access,
+                         const QString& why) {
     const QString verb =
         access == NativeFile::Access::Read ? QStringLiteral("read") : QStringLiteral("change");
     throw RomError(QStringLiteral("Could not %1 \"%2\": %3.").arg(verb, shownPath(path), why));
 }
 
 // The edit failed and so did putting the old bytes back: the file's state is not known.
-[[noreturn]] void refuseUnsure(const QString& path, const QString& why, const QString& state) {
+[[noreturn]] void refuseUnsure(const std::filesystem::path& path, const QString& why,
+                               const QString& state) {
     throw RomError(QStringLiteral("Could not finish the change to \"%1\": %2. %3; check it or "
                                   "restore a copy.")
                        .arg(shownPath(path), why, state));
@@ -62,9 +57,9 @@ bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t
 // long enough for every offset the program reads or writes; then takes the lock (shared to
 // read, exclusive to write), which lasts until file is closed. Returns the file's size. Throws
 // RomError otherwise.
-std::int64_t openLockedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+std::int64_t openLockedRom(NativeFile& file, const std::filesystem::path& path,
                            NativeFile::Access access) {
-    if (!file.open(std::filesystem::path(nativePath.constData()), access))
+    if (!file.open(path, access))
         refuse(path, access, systemReason(file));
     NativeFile::Status status;
     if (!file.status(status))
@@ -92,8 +87,8 @@ std::int64_t openLockedRom(NativeFile& file, const QString& path, const QByteArr
 
 // Reads exactly size bytes at offset. The file may have been cut short since its size was
 // taken: a read that comes back short, even empty, means just that.
-void readExactly(NativeFile& file, const QString& path, NativeFile::Access access, RomOffset offset,
-                 void* data, std::int64_t size) {
+void readExactly(NativeFile& file, const std::filesystem::path& path, NativeFile::Access access,
+                 RomOffset offset, void* data, std::int64_t size) {
     const auto read = file.readAt(offset, data, size);
     if (read < 0)
         refuse(path, access, systemReason(file));
@@ -101,27 +96,29 @@ void readExactly(NativeFile& file, const QString& path, NativeFile::Access acces
         refuse(path, access, tooShort());
 }
 
-void checkSignature(const QString& path, NativeFile::Access access, unsigned char signature) {
+void checkSignature(const std::filesystem::path& path, NativeFile::Access access,
+                    unsigned char signature) {
     if (signature != SignatureByte)
         refuse(path, access, QStringLiteral("it is not a Tecmo Super Bowl rom"));
 }
 
-// openLockedRom, then the bytes from first to last. The signature byte comes with them in one
-// positioned read when they are close (they always are for the program's own reads and
-// edits). Returns where the span starts in buffer.
-char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& nativePath,
+// openLockedRom, then the bytes from first to last into buffer. The signature byte comes with
+// them in one positioned read when both fit in buffer (they always do for the program's own
+// reads and edits). Returns where the span starts in buffer: at its start unless the signature
+// byte came first.
+char* openSupportedRom(NativeFile& file, const std::filesystem::path& path,
                        NativeFile::Access access, RomOffset first, RomOffset last,
-                       std::array<char, kReadLimit>& buffer) {
+                       std::span<char> buffer) {
     if (first < 0 || last < first || last - first >= kReadLimit)
         refuse(path, access,
                QStringLiteral("the bytes asked for do not lie within one %1-byte page")
                    .arg(kReadLimit));
-    openLockedRom(file, path, nativePath, access);
+    openLockedRom(file, path, access);
     const RomOffset readFirst = std::min(first, SignatureOffset);
     const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
     unsigned char signature = 0;
     char* span = buffer.data();
-    if (readLength <= kReadLimit) {
+    if (readLength <= std::int64_t(buffer.size())) {
         readExactly(file, path, access, readFirst, buffer.data(), readLength);
         signature = static_cast<unsigned char>(buffer[SignatureOffset - readFirst]);
         span = buffer.data() + (first - readFirst);
@@ -133,63 +130,46 @@ char* openSupportedRom(NativeFile& file, const QString& path, const QByteArray& 
     return span;
 }
 
-} // namespace
-
-CheckResult checkRomFile(const QString& path) {
-    if (path.isEmpty())
-        return CheckResult::OpenFailed;
-    NativeFile file;
-    if (!file.open(nativePath(path), NativeFile::Access::Read))
-        return file.notFound() ? CheckResult::NotSupported : CheckResult::OpenFailed;
-    // The read itself tells what kind of file this is, without asking for its status: a folder
-    // cannot be read, a pipe or a terminal cannot be read at an offset, a device reads like a
-    // file (and is then refused by every edit, which does ask). No lock either: no edit ever
-    // writes the signature byte, so another program's edit cannot change the answer.
-    unsigned char byte = 0;
-    const auto read = file.readAt(SignatureOffset, &byte, 1);
-    if (read < 0)
-        return file.notSeekable() ? CheckResult::NotSupported : CheckResult::OpenFailed;
-    return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
+// The reason a file that was opened could not be read.
+QString unreadableReason(NativeFile& file) {
+    NativeFile::Status status;
+    if (!file.status(status))
+        return file.errorString();
+    if (status.directory)
+        return QStringLiteral("it is a folder");
+    return QStringLiteral("the file could not be read");
 }
 
-void writePatch(const QString& path, const RomPatch& patch) {
-    writePatch(path, QFile::encodeName(path), patch);
-}
-
-void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
-    if (patch.empty())
-        return;
-    // One pass with no calls: the patch has a hundred or more bytes for a name.
-    RomOffset first = patch.front().offset;
-    RomOffset last = first;
-    for (const BytePatch& byte : patch) {
-        first = std::min(first, byte.offset);
-        last = std::max(last, byte.offset);
-    }
-    const std::int64_t length = last - first + 1;
+// The one step of every write: open, lock and check the ROM, read the span from first to last
+// (and the signature byte) with one read, let fill change the span in place, write it with one
+// write and wait until it is on the disk; put the old bytes back when that fails. fill returns
+// false to have nothing written.
+template <typename Fill>
+bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset last,
+               RomChange* change, Fill fill) {
     // The whole span goes out in one write, and it lies within one 512-byte block aligned to
     // 512: disks write such a block whole, so that even a power cut in the middle of the write
     // leaves all the old bytes or all the new ones, never a mix. Every edit of the program
     // keeps to this (the colour bytes lie in 0x2C400 to 0x2C5FF, the left name in 0x2C600 to
-    // 0x2C7FF, the right name in 0x2CC00 to 0x2CDFF); a patch that does not is refused before
+    // 0x2C7FF, the right name in 0x2CC00 to 0x2CDFF); a span that does not is refused before
     // the file is opened.
     constexpr auto access = NativeFile::Access::ReadWrite;
-    if (first < 0 || first / kEditBlockSize != last / kEditBlockSize)
+    if (first < 0 || last < first || first / kEditBlockSize != last / kEditBlockSize)
         refuse(path, access,
                QStringLiteral("the bytes of the edit do not lie within one %1-byte block")
                    .arg(kEditBlockSize));
 
     NativeFile file;
     std::array<char, kReadLimit> buffer;
-    char* const span = openSupportedRom(file, path, nativePath, access, first, last, buffer);
+    char* const span = openSupportedRom(file, path, access, first, last, buffer);
+    const std::int64_t length = last - first + 1;
 
     // Keep the span as it was, for putting it back when the write fails: it lies within one
-    // 512-byte block, so this is one short copy on the stack, cheaper than keeping the bytes
-    // replaced one by one. Then patch the span in place.
+    // 512-byte block, so this is one short copy on the stack.
     std::array<char, kEditBlockSize> before;
     std::memcpy(before.data(), span, static_cast<std::size_t>(length));
-    for (const BytePatch& byte : patch)
-        span[byte.offset - first] = static_cast<char>(byte.value);
+    if (!fill(span))
+        return false;
     auto restoreSpan = [&] { std::memcpy(span, before.data(), static_cast<std::size_t>(length)); };
 
     const auto written = file.writeAt(first, span, length);
@@ -219,42 +199,94 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
                          QStringLiteral("The file may now hold the new bytes or the old ones"));
         refuse(path, access, reason);
     }
+    if (change && std::memcmp(before.data(), span, static_cast<std::size_t>(length)) != 0)
+        *change = {first, QByteArray(before.data(), length), QByteArray(span, length)};
+    return true;
 }
 
-QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
+} // namespace
+
+CheckResult checkRomFile(const std::filesystem::path& path, QString* whyNotOpened) {
+    auto openFailed = [&](const QString& why) {
+        if (whyNotOpened)
+            *whyNotOpened = why;
+        return CheckResult::OpenFailed;
+    };
+    if (path.empty())
+        return openFailed(QStringLiteral("no file name was given"));
+    NativeFile file;
+    if (!file.open(path, NativeFile::Access::Read))
+        return file.notFound() ? CheckResult::NotSupported : openFailed(file.errorString());
+    // The read itself tells what kind of file this is, without asking for its status: a folder
+    // cannot be read, a pipe or a terminal cannot be read at an offset, a device reads like a
+    // file (and is then refused by every edit, which does ask). No lock either: no edit ever
+    // writes the signature byte, so another program's edit cannot change the answer.
+    unsigned char byte = 0;
+    const auto read = file.readAt(SignatureOffset, &byte, 1);
+    if (read < 0) {
+        if (file.notSeekable())
+            return CheckResult::NotSupported;
+        return whyNotOpened ? openFailed(unreadableReason(file)) : CheckResult::OpenFailed;
+    }
+    return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
+}
+
+void checkRomReadable(const std::filesystem::path& path) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    std::array<char, kReadLimit> buffer;
-    const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
-                                        first + length - 1, buffer);
-    return QByteArray(span, length);
+    openLockedRom(file, path, access);
+    unsigned char signature = 0;
+    readExactly(file, path, access, SignatureOffset, &signature, 1);
+    checkSignature(path, access, signature);
 }
 
-const char* readRomSpan(const QString& path, const QByteArray& nativePath, RomOffset first,
-                        qint64 length, std::array<char, kReadLimit>& buffer) {
-    NativeFile file;
-    return openSupportedRom(file, path, nativePath, NativeFile::Access::Read, first,
-                            first + length - 1, buffer);
+void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change) {
+    if (change)
+        *change = {};
+    if (patch.empty())
+        return;
+    // One pass with no calls: the patch has a hundred or more bytes for a name.
+    RomOffset first = patch.front().offset;
+    RomOffset last = first;
+    for (const BytePatch& byte : patch) {
+        first = std::min(first, byte.offset);
+        last = std::max(last, byte.offset);
+    }
+    writeSpan(path, first, last, change, [&](char* span) {
+        for (const BytePatch& byte : patch)
+            span[byte.offset - first] = static_cast<char>(byte.value);
+        return true;
+    });
 }
 
-QString openFailureReason(const QString& path) {
-    if (path.isEmpty())
-        return QStringLiteral("no file name was given");
-    NativeFile file;
-    if (!file.open(nativePath(path), NativeFile::Access::Read))
-        return file.errorString();
-    NativeFile::Status status;
-    if (!file.status(status))
-        return file.errorString();
-    if (status.directory)
-        return QStringLiteral("it is a folder");
-    return {};
+bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByteArray& from,
+                 const QByteArray& to) {
+    if (from.size() != to.size() || from.isEmpty())
+        refuse(path, NativeFile::Access::ReadWrite,
+               QStringLiteral("the bytes to write do not match the bytes they replace"));
+    const auto length = static_cast<std::size_t>(to.size());
+    return writeSpan(path, first, first + to.size() - 1, nullptr, [&](char* span) {
+        if (std::memcmp(span, from.constData(), length) != 0)
+            return false;
+        std::memcpy(span, to.constData(), length);
+        return true;
+    });
 }
 
-QByteArray readRomImage(const QString& path) {
+void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<char> into) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    const std::int64_t size = openLockedRom(file, path, QFile::encodeName(path), access);
+    const char* span =
+        openSupportedRom(file, path, access, first, first + std::int64_t(into.size()) - 1, into);
+    // The span sits at the start of into unless the signature byte was read ahead of it.
+    if (span != into.data())
+        std::memmove(into.data(), span, into.size());
+}
+
+QByteArray readRomImage(const std::filesystem::path& path) {
+    constexpr auto access = NativeFile::Access::Read;
+    NativeFile file;
+    const std::int64_t size = openLockedRom(file, path, access);
     if (size > kMaxRomImageSize) {
         unsigned char signature = 0;
         readExactly(file, path, access, SignatureOffset, &signature, 1);

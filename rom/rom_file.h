@@ -5,28 +5,32 @@
 #include <QByteArray>
 #include <QString>
 
-#include <array>
+#include <filesystem>
+#include <span>
 
-// What the signature check says of a chosen file.
-enum class CheckResult {
-    Supported,    // the signature byte is there
-    NotSupported, // the file was found but holds no signature byte (or does not exist)
-    OpenFailed,   // the file could not be opened (no path, a folder, no permission)
-};
-
-// A supported ROM holds 0xAA here; the byte after it starts the left end zone's name data.
-inline constexpr RomOffset SignatureOffset = 0x2C68F;
-inline constexpr std::uint8_t SignatureByte = 0xAA;
-
-// The highest offset any edit writes is 0x2CDD1, so a ROM that can be edited holds at least
-// this many bytes.
-inline constexpr std::int64_t kEditableRomSize = 0x2CDD2;
+// How bytes reach the ROM file: every read and write of the program goes through here, each
+// with one open of the file, the checks that it is still a supported ROM, and one positioned
+// read. Where the bytes lie is the layout's business (rom_layout.h).
 
 // Every edit's bytes lie within one block of this size, aligned to it (see writePatch).
 inline constexpr std::int64_t kEditBlockSize = 512;
 
-// Reads the signature byte and nothing else; never creates or changes a file.
-CheckResult checkRomFile(const QString& path);
+// The longest span readRomSpan reads: the signature byte and the span must lie within it.
+inline constexpr std::int64_t kRomSpanLimit = 4096;
+
+// The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
+// the most an IPS patch can address.
+inline constexpr std::int64_t kMaxRomImageSize = std::int64_t{16} * 1024 * 1024;
+
+// Reads the signature byte and nothing else; never creates or changes a file. For OpenFailed,
+// whyNotOpened (when given) receives the reason: the system's, or that no path was given or
+// that it names a folder.
+CheckResult checkRomFile(const std::filesystem::path& path, QString* whyNotOpened = nullptr);
+
+// Opens the ROM at path read-only and checks it as every read does: a regular file, long
+// enough for every offset, with the signature byte. Throws RomError ("Could not read ...")
+// when it is not; changes nothing.
+void checkRomReadable(const std::filesystem::path& path);
 
 // Puts every byte of the patch into the ROM at path as one step: it checks, through the same
 // open file, that the file is still a supported ROM long enough for every offset, then writes
@@ -34,35 +38,25 @@ CheckResult checkRomFile(const QString& path);
 // is never created, lengthened or shortened, and is locked against other copies of the
 // program for the whole step. Throws RomError when the file cannot be opened, checked or
 // written; the message says whether the file is as it was or may have been left changed.
-// nativePath is path in the system's encoding (QFile::encodeName), converted once by the
-// caller; the other form converts it on each call.
-void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch);
-void writePatch(const QString& path, const RomPatch& patch);
+// When change is given it receives the span and its bytes before and after, from the same
+// read that checked the file; it stays empty when the patch is empty or changes no byte.
+void writePatch(const std::filesystem::path& path, const RomPatch& patch,
+                RomChange* change = nullptr);
 
-// The length bytes from offset first of the ROM at path. Opens the file read-only, checks
-// through that open file that it is a supported ROM long enough for every edit, reads the span
-// with one positioned read and never writes. Throws RomError, with the same reasons as
-// writePatch, when the file cannot be opened, checked or read.
-QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length);
+// Writes to over the span at first in the same one step as writePatch, but only if the span
+// holds exactly from now. Returns false, having written nothing, when it holds anything else.
+// Throws RomError like writePatch.
+bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByteArray& from,
+                 const QByteArray& to);
 
-// The longest span readRomSpan reads: the signature byte and the span must lie within it.
-inline constexpr std::int64_t kRomSpanLimit = 4096;
-
-// The same read into the caller's buffer, with path also in the system's encoding (as for
-// writePatch): nothing is allocated or copied. Returns where the span starts in buffer.
-const char* readRomSpan(const QString& path, const QByteArray& nativePath, RomOffset first,
-                        qint64 length, std::array<char, kRomSpanLimit>& buffer);
-
-// The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
-// the most an IPS patch can address.
-inline constexpr std::int64_t kMaxRomImageSize = std::int64_t{16} * 1024 * 1024;
-
-// Why checkRomFile gives OpenFailed for path: the system's reason, or that no path was given or
-// that it names a folder. Empty when the file can be opened.
-QString openFailureReason(const QString& path);
+// Fills into with the bytes from offset first of the ROM at path. Opens the file read-only,
+// checks through that open file that it is a supported ROM long enough for every edit, reads
+// the span with one positioned read and never writes. Throws RomError, with the same reasons
+// as writePatch, when the file cannot be opened, checked or read.
+void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<char> into);
 
 // Every byte of the ROM at path, for making a patch of an edit instead of writing it. The file
 // must pass the same checks as an edit (a regular file, long enough for every offset, with the
 // signature byte); it is opened read-only and never changed. Throws RomError otherwise, or when
 // the file is larger than kMaxRomImageSize.
-QByteArray readRomImage(const QString& path);
+QByteArray readRomImage(const std::filesystem::path& path);

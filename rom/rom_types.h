@@ -1,13 +1,13 @@
 #pragma once
 
+#include "endzone_side.h"
+
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <vector>
-
-// The two end zones of the field. Each has its own colour bytes, its own letter shapes
-// (they face opposite ways) and its own name area in the ROM.
-enum class EndzoneSide { Left, Right };
 
 // One byte of an end zone letter: the number of a background tile of the field graphics.
 using TileCode = std::uint8_t;
@@ -17,6 +17,9 @@ using PaletteCode = std::uint8_t;
 
 // The empty tile: every position of a name area that shows no part of a letter.
 inline constexpr TileCode BlankTile = 0x02;
+
+// The longest name an end zone can show: nine big letters.
+inline constexpr int kMaxNameLength = 9;
 
 // A zero-based byte offset from the first byte of the ROM file, iNES header included.
 using RomOffset = qint64;
@@ -31,3 +34,25 @@ struct BytePatch {
 
 // Every byte of one edit. The file writer puts them all in place at once, or none of them.
 using RomPatch = std::vector<BytePatch>;
+
+// What the signature check says of a chosen file.
+enum class CheckResult {
+    Supported,    // the signature byte is there
+    NotSupported, // the file was found but holds no signature byte (or does not exist)
+    OpenFailed,   // the file could not be opened (no path, a folder, no permission)
+};
+
+// One change written to the ROM: the span it covers and the span's bytes before and after.
+struct RomChange {
+    RomOffset first = 0;
+    QByteArray before;
+    QByteArray after;
+};
+
+// One edit worked out but not yet written: every byte it puts into the ROM and the text that
+// confirms it. The window and the command line both write (or hand out as a patch) exactly
+// these bytes and show exactly this text.
+struct RomEdit {
+    RomPatch patch; // empty when the edit changes nothing
+    QString confirmation;
+};

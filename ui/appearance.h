@@ -8,6 +8,11 @@
 // How QOB's windows look: Windows system colours, the label font, button faces.
 namespace appearance {
 
+// Window positions and sizes are given in twips; 15 of them make one pixel.
+constexpr int twips(int value) {
+    return value / 15;
+}
+
 // Windows system colour numbers, as the window layout names them.
 enum class SystemColour {
     InactiveCaption = 3,

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -21,34 +22,32 @@
 
 namespace {
 
-// Window positions are given in twips; 15 of them make one pixel.
-constexpr int twips(int value) {
-    return value / 15;
-}
+using appearance::twips;
 
-// The colour buttons, in the order of the colour list (three to a row), with their names in
-// each half of the window and the colour their face shows.
+// The colour buttons in the grid, row by row (three to a row): the colour each one gives, by
+// its palette code, with the button's names in each half of the window and the colour its face
+// shows.
 struct ColourButton {
+    PaletteCode colour;
     const char* left;
     const char* right;
     QColor face; // invalid: the system's active border colour
 };
 
 const ColourButton kColourButtons[] = {
-    {"Command11", "Command25", QColor()},         // gray
-    {"Command20", "Command3", QColor(0x00FFFF)},  // light blue
-    {"Command18", "Command5", QColor(0xFF8000)},  // orange
-    {"Command16", "Command7", QColor(0x008080)},  // teal
-    {"Command12", "Command24", QColor(0x0000FF)}, // blue
-    {"Command13", "Command23", QColor(0xFF0000)}, // red
-    {"Command17", "Command6", QColor(0xFFFF00)},  // yellow
-    {"Command19", "Command4", QColor(0x000080)},  // dark blue
-    {"Command21", "Command2", QColor(0x800000)},  // dark red
-    {"Command22", "Command1", QColor(0x808000)},  // gold
-    {"Command14", "Command9", QColor(0x800080)},  // purple
-    {"Command15", "Command8", QColor(0x008000)},  // green
+    {0x2D, "Command11", "Command25", QColor()},         // gray
+    {0x21, "Command20", "Command3", QColor(0x00FFFF)},  // light blue
+    {0x17, "Command18", "Command5", QColor(0xFF8000)},  // orange
+    {0x1C, "Command16", "Command7", QColor(0x008080)},  // teal
+    {0x12, "Command12", "Command24", QColor(0x0000FF)}, // blue
+    {0x16, "Command13", "Command23", QColor(0xFF0000)}, // red
+    {0x28, "Command17", "Command6", QColor(0xFFFF00)},  // yellow
+    {0x02, "Command19", "Command4", QColor(0x000080)},  // dark blue
+    {0x07, "Command21", "Command2", QColor(0x800000)},  // dark red
+    {0x18, "Command22", "Command1", QColor(0x808000)},  // gold
+    {0x14, "Command14", "Command9", QColor(0x800080)},  // purple
+    {0x1A, "Command15", "Command8", QColor(0x008000)},  // green
 };
-static_assert(std::size(kColourButtons) == kEndzoneColours.size());
 
 constexpr int kLeftColumn = 120;
 constexpr int kRightColumn = 1740;
@@ -83,16 +82,32 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::Form1>()), m_dialogs(dialogs) {
     appearance::loadPictures();
     m_ui->setupUi(this);
+    setUpWindow();
+    createLabels();
+    createNameFields();
+    createSaveButtons();
+    createColourButtons();
+    createHelpPanel();
+    createActions();
+    noshowboxes();
+    fixSize();
+}
+
+void Form1::setUpWindow() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window,
                            appearance::systemColour(appearance::SystemColour::InactiveCaption));
     m_ui->centralWidget->setPalette(windowPalette);
     m_ui->centralWidget->setAutoFillBackground(true);
+    // A ROM dropped anywhere on the window opens it, the name fields included (which would
+    // otherwise take the file's path as text).
+    setAcceptDrops(true);
+}
 
+void Form1::createLabels() {
     // The three labels form one control array: they share the name Label4 and are told apart
     // by their index.
     m_label4 = {m_ui->Label4_0, m_ui->Label4_1, m_ui->Label4_2};
@@ -107,35 +122,41 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     workspace.setColor(QPalette::Window,
                        appearance::systemColour(appearance::SystemColour::AppWorkspace));
     m_ui->Label5->setPalette(workspace);
+}
 
-    const QList<QWidget*> textFields{m_ui->Text1, m_ui->Text2, m_ui->Text3};
-    for (QWidget* field : textFields) {
+QList<QWidget*> Form1::textFields() const {
+    return {m_ui->Text1, m_ui->Text2, m_ui->Text3};
+}
+
+void Form1::createNameFields() {
+    for (QWidget* field : textFields()) {
         QPalette tooltip = field->palette();
         tooltip.setColor(QPalette::Base,
                          appearance::systemColour(appearance::SystemColour::InfoBackground));
         field->setPalette(tooltip);
+        // Ctrl+A and Ctrl+H open the About message and the help even while a text field,
+        // which would take them for itself, has the focus.
+        field->installEventFilter(this);
     }
-
+    m_ui->Text1->setMaxLength(kMaxNameLength);
+    m_ui->Text2->setMaxLength(kMaxNameLength);
     fitNameFields();
+}
 
+void Form1::createSaveButtons() {
     const QColor saveFace = appearance::systemColour(appearance::SystemColour::InactiveBorder);
     m_ui->Command10->setFace(saveFace);
     m_ui->Command26->setFace(saveFace);
-    createColourButtons();
+}
 
+void Form1::createHelpPanel() {
     // The help text is laid out when the panel first opens, not while nobody reads it.
     m_ui->Text3->viewport()->installEventFilter(this);
     m_ui->Text3->hide();
     m_ui->Text3->raise();
+}
 
-    // Ctrl+A and Ctrl+H open the About message and the help even while a text field, which
-    // would take them for itself, has the focus.
-    for (QWidget* field : textFields)
-        field->installEventFilter(this);
-    // A ROM dropped anywhere on the window opens it, the name fields included (which would
-    // otherwise take the file's path as text).
-    setAcceptDrops(true);
-
+void Form1::createActions() {
     connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
     connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QApplication::quit,
             Qt::QueuedConnection);
@@ -144,8 +165,9 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     connect(m_ui->mnuQOB, &QAction::triggered, this, &Form1::showAbout);
     connect(m_ui->Command10, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Left); });
     connect(m_ui->Command26, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Right); });
+}
 
-    noshowboxes();
+void Form1::fixSize() {
     m_ui->centralWidget->setFixedSize(twips(3105), twips(3855));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -167,36 +189,41 @@ void Form1::fitNameFields() {
 void Form1::createColourButtons() {
     for (std::size_t i = 0; i < std::size(kColourButtons); ++i) {
         const ColourButton& button = kColourButtons[i];
-        const EndzoneColour& colour = kEndzoneColours[i];
+        const EndzoneColour* const colour = colourWithCode(button.colour);
+        Q_ASSERT(colour);
         const QColor face = button.face.isValid()
                                 ? button.face
                                 : appearance::systemColour(appearance::SystemColour::ActiveBorder);
         const int column = static_cast<int>(i % 3);
         const int row = static_cast<int>(i / 3);
-        for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+        for (const EndzoneSide side : kEndzoneSides) {
             auto* widget = new FaceButton(m_ui->centralWidget);
             widget->setObjectName(
                 QString::fromLatin1(side == EndzoneSide::Left ? button.left : button.right));
-            widget->setAccessibleName(QString::fromLatin1(colour.name));
-            widget->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(colour.name),
-                                                             paletteCodeText(colour.code)));
+            widget->setAccessibleName(QString::fromLatin1(colour->name));
+            widget->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(colour->name),
+                                                             paletteCodeText(colour->code)));
             const int x =
                 (side == EndzoneSide::Left ? kLeftColumn : kRightColumn) + column * kColumnStep;
             widget->setGeometry(twips(x), twips(kFirstRow + row * kRowStep), twips(435),
                                 twips(375));
             widget->setFace(face);
             connect(widget, &QPushButton::clicked, this,
-                    [this, side, &colour] { setColour(side, colour); });
-            m_colourButtons.append(widget);
+                    [this, side, colour] { setColour(side, *colour); });
+            m_colourButtons.append({side, colour, widget});
         }
     }
     // Tab goes down the left half, then down the right half, as the eye reads the window.
-    QList<QWidget*> order{m_ui->Text1, m_ui->Command10};
-    for (qsizetype i = 0; i < m_colourButtons.size(); i += 2)
-        order.append(m_colourButtons[i]);
-    order.append({m_ui->Text2, m_ui->Command26});
-    for (qsizetype i = 1; i < m_colourButtons.size(); i += 2)
-        order.append(m_colourButtons[i]);
+    QList<QWidget*> order;
+    for (const EndzoneSide side : kEndzoneSides) {
+        if (side == EndzoneSide::Left)
+            order.append({m_ui->Text1, m_ui->Command10});
+        else
+            order.append({m_ui->Text2, m_ui->Command26});
+        for (const ColourButtonWidget& button : m_colourButtons)
+            if (button.side == side)
+                order.append(button.widget);
+    }
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -214,14 +241,15 @@ void Form1::setEditingControlsVisible(bool visible) {
                              m_ui->Text2,  m_ui->Command10, m_ui->Command26};
     for (QLabel* label : m_label4)
         controls.append(label);
-    for (FaceButton* button : m_colourButtons)
-        controls.append(button);
+    for (const ColourButtonWidget& button : m_colourButtons)
+        controls.append(button.widget);
     for (QWidget* control : controls)
         control->setVisible(visible);
 }
 
 void Form1::runStartUp(const std::optional<QString>& romPath) {
-    const QString path = romPath ? *romPath : m_dialogs.openRomFileName(this);
+    const std::filesystem::path path =
+        QFileInfo(romPath ? *romPath : m_dialogs.openRomFileName(this)).filesystemFilePath();
     // A Cancel leaves no file name, which cannot be opened: the same outcome as a rejected
     // file.
     if (RomEditor::checkRom(path) == CheckResult::Supported) {
@@ -236,11 +264,11 @@ void Form1::loadRom() {
     const QString path = m_dialogs.openRomFileName(this);
     if (path.isEmpty())
         return;
-    openRom(path);
+    openRom(QFileInfo(path).filesystemFilePath());
 }
 
 // What File > Load Rom does with the chosen file, and what a drop does with the dropped one.
-void Form1::openRom(const QString& path) {
+void Form1::openRom(const std::filesystem::path& path) {
     switch (RomEditor::checkRom(path)) {
     case CheckResult::Supported:
         useRom(path);
@@ -254,7 +282,7 @@ void Form1::openRom(const QString& path) {
     }
 }
 
-void Form1::useRom(const QString& path) {
+void Form1::useRom(const std::filesystem::path& path) {
     m_editor.acceptRom(path);
     showboxes();
     showReadout();
@@ -273,27 +301,21 @@ void Form1::showReadout() {
         clearReadout();
         return;
     }
-    for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
+    for (const EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& shown = readout.side(side);
         (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)
             ->setPlaceholderText(shown.name.readable ? shown.name.name : kCustomArt);
-        // Left bytes that disagree name no colour, so no button is marked.
-        for (std::size_t i = 0; i < kEndzoneColours.size(); ++i)
-            colourButton(side, i)->setCurrent(shown.colour.colour == &kEndzoneColours[i]);
     }
+    // Left bytes that disagree name no colour, so no button is marked.
+    for (const ColourButtonWidget& button : m_colourButtons)
+        button.widget->setCurrent(readout.side(button.side).colour.colour == button.colour);
 }
 
 void Form1::clearReadout() {
     m_ui->Text1->setPlaceholderText(QString());
     m_ui->Text2->setPlaceholderText(QString());
-    for (FaceButton* button : m_colourButtons)
-        button->setCurrent(false);
-}
-
-FaceButton* Form1::colourButton(EndzoneSide side, std::size_t colourIndex) const {
-    // Created colour by colour, the left end zone's button first.
-    return m_colourButtons[static_cast<qsizetype>(2 * colourIndex) +
-                           (side == EndzoneSide::Right ? 1 : 0)];
+    for (const ColourButtonWidget& button : m_colourButtons)
+        button.widget->setCurrent(false);
 }
 
 template <typename Edit> void Form1::runEdit(Edit edit) {
@@ -428,7 +450,8 @@ bool Form1::handleRomDrag(QEvent* event) {
         // Opened once the drop is over: the message box that may follow must not hold up the
         // program the file came from.
         QMetaObject::invokeMethod(
-            this, [this, path] { openRom(path); }, Qt::QueuedConnection);
+            this, [this, path] { openRom(QFileInfo(path).filesystemFilePath()); },
+            Qt::QueuedConnection);
     }
     return true;
 }

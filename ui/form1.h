@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -46,14 +47,28 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // One colour button: the side and the colour it gives.
+    struct ColourButtonWidget {
+        EndzoneSide side;
+        const EndzoneColour* colour;
+        FaceButton* widget;
+    };
+
+    void setUpWindow();
+    void createLabels();
+    void createNameFields();
+    void createSaveButtons();
     void createColourButtons();
+    void createHelpPanel();
+    void createActions();
+    void fixSize();
+    QList<QWidget*> textFields() const;
     void fitNameFields();
     void loadRom();
-    void openRom(const QString& path);
-    void useRom(const QString& path);
+    void openRom(const std::filesystem::path& path);
+    void useRom(const std::filesystem::path& path);
     void showReadout();
     void clearReadout();
-    FaceButton* colourButton(EndzoneSide side, std::size_t colourIndex) const;
     bool handleRomDrag(QEvent* event);
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
@@ -69,7 +84,7 @@ private:
     Dialogs& m_dialogs;
     RomEditor m_editor;
     QList<QLabel*> m_label4;
-    QList<FaceButton*> m_colourButtons;
+    QList<ColourButtonWidget> m_colourButtons;
     bool m_centred = false;
     QPointer<QWidget> m_focusBeforeHelp;
 };

@@ -8,24 +8,16 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace {
-
-constexpr int twips(int value) {
-    return value / 15;
-}
-
-} // namespace
-
 frmSplash::frmSplash(Dialogs& dialogs, std::optional<QString> romPath, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_dialogs(dialogs),
       m_romPath(std::move(romPath)), m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("frmSplash"));
-    setFixedSize(twips(5880), twips(3660));
+    setFixedSize(appearance::twips(5880), appearance::twips(3660));
     setFocusPolicy(Qt::StrongFocus);
 
     // One pixel wider and taller than the window, so that it fills it to the edges.
     m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setGeometry(0, 0, twips(5895), twips(3675));
+    m_picture->setGeometry(0, 0, appearance::twips(5895), appearance::twips(3675));
     m_picture->setPixmap(appearance::titlePicture(devicePixelRatio()));
     m_picture->installEventFilter(this);
 

@@ -1,7 +1,7 @@
 #include "name_field_font.h"
 
 #include "appearance.h"
-#include "endzone_glyphs.h"
+#include "rom_editor.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -11,9 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// A name holds at most this many characters; the field's maximum length says the same.
-constexpr int kNameLength = 9;
 
 // The smallest size tried; below it nothing is readable anyway.
 constexpr qreal kSmallestPointSize = 6.0;
@@ -25,27 +22,18 @@ constexpr int kLineEditMargin = 2;
 // pixel the field adds to it and the cursor, and whatever the glyphs overhang their advance.
 qreal usedWidth(const QFont& font) {
     const QFontMetricsF metrics(font);
-    const QString name(kNameLength, widestDrawableCapital(font));
+    const QString name(kMaxNameLength, widestDrawableCapital(font));
     return metrics.horizontalAdvance(name) + 2 + qMax(0.0, -metrics.minLeftBearing()) +
            qMax(0.0, -metrics.minRightBearing());
 }
 
 } // namespace
 
-QString drawableCapitals() {
-    const Glyph blank = changeletter(U' ');
-    QString capitals;
-    for (char32_t letter = U'A'; letter <= U'Z'; ++letter)
-        if (changeletter(letter) != blank)
-            capitals += QChar(letter);
-    return capitals;
-}
-
 QChar widestDrawableCapital(const QFont& font) {
     const QFontMetricsF metrics(font);
     QChar widest;
     qreal widestAdvance = -1;
-    for (const QChar letter : drawableCapitals()) {
+    for (const QChar letter : RomEditor::drawableCapitals()) {
         const qreal advance = metrics.horizontalAdvance(letter);
         if (advance > widestAdvance) {
             widest = letter;

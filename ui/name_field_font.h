@@ -5,9 +5,6 @@
 
 class QLineEdit;
 
-// The capital letters that the end zones can draw (W and Z have no tiles), in A to Z order.
-QString drawableCapitals();
-
 // Of the drawable capitals, the one that is widest in the given font.
 QChar widestDrawableCapital(const QFont& font);
 

@@ -2,7 +2,8 @@
 // edit must give the window's text and the window's bytes, in place or through a patch, and
 // every refusal must leave the ROM exactly as it was.
 #include "endzone_colours.h"
-#include "endzone_readout.h"
+#include "endzone_reader.h"
+#include "fs_path.h"
 #include "patch_appliers.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
@@ -73,7 +74,7 @@ WindowEdit editInWindow(const QByteArray& image, const QString& command, Endzone
                         const QString& value) {
     RomOnDisk copy(image);
     RomEditor editor;
-    editor.acceptRom(copy.path());
+    editor.acceptRom(fsPath(copy.path()));
     WindowEdit edit;
     if (command == QLatin1String("name"))
         edit.confirmation = editor.setEndzoneName(side, value);
@@ -511,7 +512,7 @@ void TestQobCli::show() {
 
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
     for (qsizetype i = 0; i + 2 < edits.size(); i += 3) {
         const EndzoneSide side =
             edits[i] == QLatin1String("left") ? EndzoneSide::Left : EndzoneSide::Right;
@@ -539,7 +540,7 @@ void TestQobCli::show() {
     const QJsonObject object = QJsonDocument::fromJson(json.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(object.keys(), (QStringList{"left", "right"}));
-    const RomReadout readout = readEndzones(rom.path());
+    const RomReadout readout = readEndzones(fsPath(rom.path()));
     for (EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
         const EndzoneReadout& expected = readout.side(side);
         const QJsonObject got = object.value(sideWord(side)).toObject();

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     if (argc - arg < 2)
         return usage();
     const QByteArray command = argv[arg];
-    const QString rom = QFile::decodeName(argv[arg + 1]);
+    const std::filesystem::path rom(argv[arg + 1]);
 
     if (command == "check" && argc - arg == 2) {
         static const char* const names[] = {"Supported", "NotSupported", "OpenFailed"};

@@ -3,6 +3,7 @@
 // of more than nine characters.
 //   Input: one byte whose lowest bit picks the side (0 left, 1 right) and whose next bit picks
 //   how the rest is read (0 UTF-8, 1 UTF-16, so that lone surrogates come through too).
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype characters = text.toUcs4().size();
 
     RomEditor editor;
-    editor.acceptRom(fixture.path);
+    editor.acceptRom(fsPath(fixture.path));
     QString confirmation;
     try {
         confirmation = editor.setEndzoneName(side, text);

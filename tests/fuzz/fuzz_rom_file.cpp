@@ -6,12 +6,13 @@
 //     1: a synthetic ROM's first 0x2C400 bytes followed by the rest (any length from there);
 //     2: a synthetic ROM with the rest laid over it from 0x2C400 (the colour, signature and
 //        name bytes; the length of a ROM).
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
 
 #ifdef QOB_FUZZ_READOUT
-#include "endzone_readout.h"
+#include "endzone_reader.h"
 #endif
 
 #include <QDir>
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     synthetic::writeFile(fixture.path, file);
 
-    const CheckResult result = RomEditor::checkRom(fixture.path);
+    const CheckResult result = RomEditor::checkRom(fsPath(fixture.path));
     const bool signed_ = file.size() > 0x2C68F && quint8(file[0x2C68F]) == 0xAA;
     if (result != (signed_ ? CheckResult::Supported : CheckResult::NotSupported))
         finding("the check disagrees with the signature byte");
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 #ifdef QOB_FUZZ_READOUT
     try {
-        (void)readEndzones(fixture.path);
+        (void)readEndzones(fsPath(fixture.path));
         if (!signed_ || file.size() < 0x2CDD2)
             finding("the readout read a file that is no editable ROM");
     } catch (const RomError&) {

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         limit.rlim_cur = std::strtoull(argv[4], nullptr, 10);
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    const std::filesystem::path path(argv[1]);
     const QByteArray what = argv[2];
     QString shown;
     if (what == "check") {

@@ -1,4 +1,5 @@
 // Which files the signature check accepts, and that checking never touches a file.
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
@@ -50,22 +51,22 @@ void TestCheckRom::signatureByte() {
     QFETCH(CheckResult, expected);
     RomOnDisk rom(image);
 
-    QCOMPARE(RomEditor::checkRom(rom.path()), expected);
+    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), expected);
     QCOMPARE(rom.bytes(), image);
 }
 
 void TestCheckRom::filesThatCannotBeOpened() {
     QTemporaryDir dir;
-    QCOMPARE(RomEditor::checkRom(QString()), CheckResult::OpenFailed);
-    QCOMPARE(RomEditor::checkRom(dir.path()), CheckResult::OpenFailed);
+    QCOMPARE(RomEditor::checkRom(fsPath(QString())), CheckResult::OpenFailed);
+    QCOMPARE(RomEditor::checkRom(fsPath(dir.path())), CheckResult::OpenFailed);
     // A folder named like a ROM is still a folder.
     QVERIFY(QDir(dir.path()).mkdir("folder.nes"));
-    QCOMPARE(RomEditor::checkRom(dir.filePath("folder.nes")), CheckResult::OpenFailed);
+    QCOMPARE(RomEditor::checkRom(fsPath(dir.filePath("folder.nes"))), CheckResult::OpenFailed);
 
     RomOnDisk unreadable;
     QVERIFY(QFile::setPermissions(unreadable.path(), QFileDevice::Permissions()));
     const QString result = runUnprivileged(
-        [&] { return QString::number(int(RomEditor::checkRom(unreadable.path()))); });
+        [&] { return QString::number(int(RomEditor::checkRom(fsPath(unreadable.path())))); });
     QCOMPARE(result, QString::number(int(CheckResult::OpenFailed)));
 }
 
@@ -73,7 +74,7 @@ void TestCheckRom::missingFileIsNotCreated() {
     QTemporaryDir dir;
     const QString path = dir.filePath("missing.nes");
 
-    QCOMPARE(RomEditor::checkRom(path), CheckResult::NotSupported);
+    QCOMPARE(RomEditor::checkRom(fsPath(path)), CheckResult::NotSupported);
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -82,20 +83,20 @@ void TestCheckRom::namedPipeDoesNotHang() {
     const QString path = dir.filePath("pipe.nes");
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
 
-    QCOMPARE(RomEditor::checkRom(path), CheckResult::NotSupported);
+    QCOMPARE(RomEditor::checkRom(fsPath(path)), CheckResult::NotSupported);
 }
 
 void TestCheckRom::rejectedFileKeepsAcceptedPath() {
     RomOnDisk accepted;
     RomOnDisk rejected(synthetic::romImage(1024));
     RomEditor editor;
-    QVERIFY(editor.RomPath().isEmpty());
+    QVERIFY(editor.RomPath().empty());
 
-    QCOMPARE(RomEditor::checkRom(accepted.path()), CheckResult::Supported);
-    editor.acceptRom(accepted.path());
-    QCOMPARE(RomEditor::checkRom(rejected.path()), CheckResult::NotSupported);
+    QCOMPARE(RomEditor::checkRom(fsPath(accepted.path())), CheckResult::Supported);
+    editor.acceptRom(fsPath(accepted.path()));
+    QCOMPARE(RomEditor::checkRom(fsPath(rejected.path())), CheckResult::NotSupported);
 
-    QCOMPARE(editor.RomPath(), accepted.path());
+    QCOMPARE(editor.RomPath(), fsPath(accepted.path()));
 }
 
 QTEST_GUILESS_MAIN(TestCheckRom)

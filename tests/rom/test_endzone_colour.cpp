@@ -1,4 +1,5 @@
 // Setting an end zone's colour: the bytes written and the text that confirms it.
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
 
@@ -67,7 +68,7 @@ void TestEndzoneColour::everyColour() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     QCOMPARE(QString::fromLatin1(kEndzoneColours[index].name),
              QString::fromLatin1(kGrid[index].name));
@@ -83,7 +84,7 @@ void TestEndzoneColour::leftThenRight() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);  // dark blue
     editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[8]); // dark red
@@ -98,7 +99,7 @@ void TestEndzoneColour::sameColourTwice() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     const QString first = editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
     const QString second = editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);

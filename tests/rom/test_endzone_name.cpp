@@ -2,6 +2,7 @@
 // blanks around it, and the text that confirms it.
 #include "endzone_glyphs.h"
 #include "endzone_name.h"
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
@@ -195,7 +196,7 @@ void TestEndzoneName::writesName() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     const QString text = editor.setEndzoneName(side, input);
 
@@ -208,7 +209,7 @@ void TestEndzoneName::writesName() {
 void TestEndzoneName::bearsOnTheLeftByteByByte() {
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     editor.setEndzoneName(EndzoneSide::Left, "bears");
 
@@ -224,7 +225,7 @@ void TestEndzoneName::emptyNameChangesNothing() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     QCOMPARE(editor.setEndzoneName(EndzoneSide::Left, ""),
              QString("No changes were made to the left endzone."));
@@ -269,7 +270,7 @@ void TestEndzoneName::tooLongNameIsRefused() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     try {
         editor.setEndzoneName(EndzoneSide::Right, input);
@@ -283,7 +284,7 @@ void TestEndzoneName::tooLongNameIsRefused() {
 void TestEndzoneName::sameNameTwice() {
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     editor.setEndzoneName(EndzoneSide::Right, "titans");
     const QByteArray once = rom.bytes();

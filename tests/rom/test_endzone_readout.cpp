@@ -1,9 +1,10 @@
 // Reading back what the end zones show: names through the writer's own glyph tables, colours
 // through the colour list, and a file that is only ever read.
+#include "endzone_colour_writer.h"
 #include "endzone_glyphs.h"
 #include "endzone_name.h"
-#include "endzone_readout.h"
-#include "rom_edit.h"
+#include "endzone_reader.h"
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
@@ -58,7 +59,7 @@ QString refusal(const QString& path, const QString& reason) {
 
 QString readError(const QString& path) {
     try {
-        readEndzones(path);
+        readEndzones(fsPath(path));
         return QStringLiteral("read");
     } catch (const RomError& error) {
         return error.message();
@@ -103,7 +104,8 @@ void TestEndzoneReadout::everyWrittenNameReadsBack() {
 
     for (int n = 0; n < 3000; ++n) {
         const QString text = generatedName(random);
-        const RomReadout after = readEndzonesFrom(withPatch(image, nameEdit(side, text).patch));
+        const RomReadout after =
+            readEndzonesFrom(withPatch(image, RomEditor::nameEdit(side, text).patch));
 
         const NameReadout& name = after.side(side).name;
         const QString context = QStringLiteral("name \"%1\", case %2").arg(text).arg(n);
@@ -162,7 +164,7 @@ void TestEndzoneReadout::nameThroughTheFile() {
     QFETCH(int, positions);
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     editor.setEndzoneName(side, text);
     const RomReadout readout = editor.readEndzones();
@@ -205,7 +207,7 @@ void TestEndzoneReadout::artThisProgramDidNotWrite() {
     QFETCH(QString, written);
     QFETCH(int, group);
     QFETCH(QList<int>, failed);
-    QByteArray image = withPatch(synthetic::romImage(), nameEdit(side, written).patch);
+    QByteArray image = withPatch(synthetic::romImage(), RomEditor::nameEdit(side, written).patch);
     if (group)
         image[cellGroupOffsets(side, group).front()] = char(0x77);
 
@@ -247,7 +249,8 @@ void TestEndzoneReadout::colour() {
     // colour of its own so that a mix-up shows.
     const EndzoneSide other = side == EndzoneSide::Left ? EndzoneSide::Right : EndzoneSide::Left;
     QByteArray image = withPatch(synthetic::romImage(), colourPatch(other, kEndzoneColours[11]));
-    const QList<RomOffset> offsets = colourOffsets(side);
+    const auto colourBytes = colourOffsets(side);
+    const QList<RomOffset> offsets(colourBytes.begin(), colourBytes.end());
     QCOMPARE(offsets.size(), bytes.size());
     for (qsizetype n = 0; n < offsets.size(); ++n)
         image[offsets[n]] = static_cast<char>(bytes[n]);
@@ -305,7 +308,7 @@ void TestEndzoneReadout::refusedFile() {
     QCOMPARE(QFileInfo::exists(path), kind != "missing");
     // The editor reads through the same function, with the same messages.
     RomEditor editor;
-    editor.acceptRom(path);
+    editor.acceptRom(fsPath(path));
     try {
         editor.readEndzones();
         QFAIL("read");
@@ -315,7 +318,8 @@ void TestEndzoneReadout::refusedFile() {
 }
 
 void TestEndzoneReadout::readingChangesNothing() {
-    RomOnDisk rom(withPatch(synthetic::romImage(), nameEdit(EndzoneSide::Left, "bears").patch));
+    RomOnDisk rom(
+        withPatch(synthetic::romImage(), RomEditor::nameEdit(EndzoneSide::Left, "bears").patch));
     const QByteArray before = rom.bytes();
     // A time long past, so that any write in between would show.
     const QDateTime past(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
@@ -326,7 +330,7 @@ void TestEndzoneReadout::readingChangesNothing() {
     }
 
     for (int n = 0; n < 3; ++n)
-        QCOMPARE(readEndzones(rom.path()).left.name.name, QStringLiteral("BEARS"));
+        QCOMPARE(readEndzones(fsPath(rom.path())).left.name.name, QStringLiteral("BEARS"));
 
     QOB_COMPARE_IMAGE(rom.bytes(), before);
     QCOMPARE(QFileInfo(rom.path()).lastModified().toUTC(), past);
@@ -334,12 +338,13 @@ void TestEndzoneReadout::readingChangesNothing() {
 }
 
 void TestEndzoneReadout::readsAFileThatCannotBeWritten() {
-    RomOnDisk rom(withPatch(synthetic::romImage(), nameEdit(EndzoneSide::Right, "colts").patch));
+    RomOnDisk rom(
+        withPatch(synthetic::romImage(), RomEditor::nameEdit(EndzoneSide::Right, "colts").patch));
     QVERIFY(
         QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QString answer = runUnprivileged([&] {
         try {
-            return readEndzones(rom.path()).right.name.name;
+            return readEndzones(fsPath(rom.path())).right.name.name;
         } catch (const RomError& error) {
             return error.message();
         }

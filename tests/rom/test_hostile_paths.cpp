@@ -1,5 +1,6 @@
 // Paths and files a hostile or unlucky user can hand the program: each gets a clear outcome
 // from the check and from both kinds of edit, nothing hangs, and nothing is created or changed.
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
@@ -22,7 +23,7 @@ namespace {
 // The messages of one name write and one colour write; "written" for an edit that succeeded.
 QStringList tryEdits(const QString& path) {
     RomEditor editor;
-    editor.acceptRom(path);
+    editor.acceptRom(fsPath(path));
     QStringList messages;
     try {
         editor.setEndzoneName(EndzoneSide::Left, "bears");
@@ -128,7 +129,7 @@ void TestHostilePaths::notAFile() {
                 QFile::link(path, dir.filePath("other.nes")));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System);
 
-    QCOMPARE(RomEditor::checkRom(path), check);
+    QCOMPARE(RomEditor::checkRom(fsPath(path)), check);
     const QStringList messages = tryEdits(path);
 
     QCOMPARE(messages.size(), 2);
@@ -147,7 +148,7 @@ void TestHostilePaths::strangeNameIsEditedLikeAnyOther() {
     RomOnDisk rom(synthetic::romImage(), QString::fromUtf8("Bär\nzone ☃ \x1b[31m.nes"));
     const QByteArray before = rom.bytes();
 
-    QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
+    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
     QCOMPARE(tryEdits(rom.path()), (QStringList{"written", "written"}));
 
     QCOMPARE(rom.bytes().size(), before.size());
@@ -191,7 +192,7 @@ void TestHostilePaths::shortFile() {
     const QByteArray image = synthetic::romImage(size);
     RomOnDisk rom(image);
 
-    QCOMPARE(RomEditor::checkRom(rom.path()), check);
+    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), check);
     const QStringList messages = tryEdits(rom.path());
 
     QCOMPARE(messages.size(), 2);
@@ -202,9 +203,9 @@ void TestHostilePaths::shortFile() {
 
 void TestHostilePaths::fileReplacedAfterItWasAccepted() {
     RomOnDisk rom;
-    QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
+    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
     // Another program puts a different file in its place (a new inode, as a save by rename
     // does) that is no longer signed.
     QByteArray other = synthetic::romImage(synthetic::kRomSize, 7);
@@ -234,7 +235,7 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
 void TestHostilePaths::fileDeletedAfterItWasAccepted() {
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
     QVERIFY(QFile::remove(rom.path()));
 
     QStringList messages = tryEdits(rom.path());
@@ -259,7 +260,7 @@ void TestHostilePaths::hugeSparseFileCostsNoMoreThanARom() {
     rusage usageBefore{};
     ::getrusage(RUSAGE_SELF, &usageBefore);
 
-    QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
+    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
     QCOMPARE(tryEdits(rom.path()), (QStringList{"written", "written"}));
 
     rusage usageAfter{};

@@ -1,6 +1,6 @@
 // System calls of an edit made to fail (strace -e inject) one at a time: every outcome is one
 // line that names the file and the reason, and the file holds what that line says.
-#include "endzone_colours.h"
+#include "endzone_colour_writer.h"
 #include "endzone_name.h"
 #include "synthetic_rom.h"
 

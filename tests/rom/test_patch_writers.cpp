@@ -1,9 +1,10 @@
 // The IPS and BPS writers: what they make applies to the original and gives exactly the target,
 // in the formats' own terms (record layout, RLE, variable-length numbers, checksums).
 #include "bps_patch.h"
+#include "endzone_colour_writer.h"
 #include "ips_patch.h"
 #include "patch_appliers.h"
-#include "rom_edit.h"
+#include "rom_editor.h"
 #include "rom_error.h"
 #include "rom_image.h"
 #include "synthetic_rom.h"
@@ -99,10 +100,13 @@ void TestPatchWriters::ipsAppliesExactly_data() {
 
     const QByteArray rom = synthetic::romImage();
     QTest::newRow("a name edit")
-        << rom << patchedImage(rom, nameEdit(EndzoneSide::Right, QStringLiteral("titans")).patch)
+        << rom
+        << patchedImage(rom,
+                        RomEditor::nameEdit(EndzoneSide::Right, QStringLiteral("titans")).patch)
         << QByteArray();
     QTest::newRow("a colour edit")
-        << rom << patchedImage(rom, colourEdit(EndzoneSide::Left, kEndzoneColours[7]).patch)
+        << rom
+        << patchedImage(rom, RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[7]).patch)
         << QByteArray();
 
     // "EOF" read as an offset is 0x454F46: a record there would end the patch early.
@@ -165,10 +169,12 @@ void TestPatchWriters::bpsAppliesWithRightChecksums_data() {
         << base << with(base, 5, bytesOf({0})) << QByteArray("<patch>qob</patch>");
     const QByteArray rom = synthetic::romImage();
     QTest::newRow("a name edit")
-        << rom << patchedImage(rom, nameEdit(EndzoneSide::Left, QStringLiteral("Bears")).patch)
+        << rom
+        << patchedImage(rom, RomEditor::nameEdit(EndzoneSide::Left, QStringLiteral("Bears")).patch)
         << QByteArray();
     QTest::newRow("a colour edit")
-        << rom << patchedImage(rom, colourEdit(EndzoneSide::Right, kEndzoneColours[8]).patch)
+        << rom
+        << patchedImage(rom, RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[8]).patch)
         << QByteArray();
 }
 

@@ -1,8 +1,11 @@
 // An edit either puts all its bytes into a supported ROM or leaves the file exactly as it was,
 // and says why in one sentence.
+#include "endzone_colour_writer.h"
 #include "endzone_name.h"
+#include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -154,7 +157,7 @@ void TestWriteSafety::fileNoLongerARom() {
     QFETCH(QString, reason);
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     synthetic::writeFile(rom.path(), replacement);
 
@@ -185,7 +188,7 @@ void TestWriteSafety::pathNoLongerAFile() {
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("rom.nes"));
     RomEditor editor;
-    editor.acceptRom(path);
+    editor.acceptRom(fsPath(path));
 
     const QString expected = refusal(path, reason);
     QCOMPARE(tryEdits(editor), (QStringList{expected, expected}));
@@ -198,11 +201,11 @@ void TestWriteSafety::readOnlyFile() {
     QVERIFY(
         QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     // A ROM that can be read but not written is accepted; the edits then say why they fail.
     const QString answer = runUnprivileged([&] {
-        const bool supported = RomEditor::checkRom(rom.path()) == CheckResult::Supported;
+        const bool supported = RomEditor::checkRom(fsPath(rom.path())) == CheckResult::Supported;
         return ((supported ? QStringList{"supported"} : QStringList{}) + tryEdits(editor))
             .join('\n');
     });
@@ -228,7 +231,7 @@ void TestWriteSafety::failedWriteLeavesFileUnchanged() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     QString message;
     {
@@ -251,7 +254,7 @@ void TestWriteSafety::editKeepsTheFileItself() {
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(rom.path()).constData(), &before), 0);
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     editor.setEndzoneName(EndzoneSide::Right, "titans");
     editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
@@ -272,9 +275,9 @@ void TestWriteSafety::symbolicLinkIsWrittenThrough() {
     const QByteArray before = rom.bytes();
     const QString link = QDir(rom.dir()).filePath("link.nes");
     QVERIFY(QFile::link(rom.path(), link));
-    QCOMPARE(RomEditor::checkRom(link), CheckResult::Supported);
+    QCOMPARE(RomEditor::checkRom(fsPath(link)), CheckResult::Supported);
     RomEditor editor;
-    editor.acceptRom(link);
+    editor.acceptRom(fsPath(link));
 
     editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); // red
 
@@ -303,7 +306,7 @@ void TestWriteSafety::fileLockedByAnotherProgram() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
     OtherProgramsLock other(rom.path(), lockType);
     QVERIFY(other.locked());
 
@@ -325,7 +328,7 @@ void TestWriteSafety::editWaitsForAnotherProgram() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
     OtherProgramsLock other(rom.path(), F_WRLCK);
     QVERIFY(other.locked());
     other.releaseAfter(std::chrono::milliseconds(300));
@@ -344,13 +347,13 @@ void TestWriteSafety::checkAnswersWhileAnotherProgramEdits() {
     OtherProgramsLock other(rom.path(), F_WRLCK);
     QVERIFY(other.locked());
 
-    QCOMPARE(RomEditor::checkRom(rom.path()), CheckResult::Supported);
+    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
 }
 
 void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
     RomOnDisk rom;
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
     {
         OtherProgramsLock reader(rom.path(), F_RDLCK);
         QVERIFY(reader.locked());
@@ -393,7 +396,7 @@ void TestWriteSafety::pathIsShownOnOneLine() {
     unsigned_[synthetic::kSignatureOffset] = 0x00;
     RomOnDisk rom(unsigned_, name);
     RomEditor editor;
-    editor.acceptRom(rom.path());
+    editor.acceptRom(fsPath(rom.path()));
 
     const QStringList messages = tryEdits(editor);
 
@@ -427,7 +430,7 @@ void TestWriteSafety::patchAcrossBlocksIsRefused() {
 
     QString message;
     try {
-        writePatch(rom.path(), {{0x2C5FF, 0x01}, {0x2C600, 0x02}});
+        writePatch(fsPath(rom.path()), {{0x2C5FF, 0x01}, {0x2C600, 0x02}});
     } catch (const RomError& error) {
         message = error.message();
     }

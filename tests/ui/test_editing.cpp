@@ -1,5 +1,6 @@
 // Clicks on SAVE and colour buttons: what they write into the ROM and what the user is told,
 // also when the write cannot be done.
+#include "fs_path.h"
 #include "main_window_fixture.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
@@ -57,7 +58,7 @@ void TestEditing::saveButton() {
     // The same edit made straight through the core, on a copy, tells which bytes to expect.
     RomOnDisk reference(open.rom.bytes());
     RomEditor editor;
-    editor.acceptRom(reference.path());
+    editor.acceptRom(fsPath(reference.path()));
     editor.setEndzoneName(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed);
 
     QTest::keyClicks(open.find<QLineEdit>(field), typed);

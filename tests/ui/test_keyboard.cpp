@@ -237,12 +237,12 @@ void TestKeyboard::nineWideCapitalsFit() {
 
     // The field keeps the size the layout gives it.
     QCOMPARE(edit->size(), QSize(81, 21));
-    QVERIFY(!drawableCapitals().contains('W'));
-    QVERIFY(!drawableCapitals().contains('Z'));
-    QCOMPARE(drawableCapitals().size(), 24);
+    QVERIFY(!RomEditor::drawableCapitals().contains('W'));
+    QVERIFY(!RomEditor::drawableCapitals().contains('Z'));
+    QCOMPARE(RomEditor::drawableCapitals().size(), 24);
     const QChar widest = widestDrawableCapital(edit->font());
     const QFontMetrics metrics(edit->font());
-    for (const QChar letter : drawableCapitals())
+    for (const QChar letter : RomEditor::drawableCapitals())
         QVERIFY(metrics.horizontalAdvance(letter) <= metrics.horizontalAdvance(widest));
     const QString name(9, widest);
     QVERIFY2(metrics.horizontalAdvance(name) + 2 <= nameFieldTextWidth(*edit),

@@ -1,11 +1,13 @@
 // What the main window shows of the ROM before anything is changed: each end zone's name as
 // the placeholder of its field and a mark on the button of its colour; and a ROM dropped on
 // the window.
+#include "endzone_colour_writer.h"
 #include "face_button.h"
 #include "fake_dialogs.h"
 #include "form1.h"
 #include "form_controls.h"
-#include "rom_edit.h"
+#include "fs_path.h"
+#include "rom_editor.h"
 #include "synthetic_rom.h"
 
 #include <QAction>
@@ -38,9 +40,9 @@ QByteArray romShowing(const QString& left, const QString& right, const char* lef
                       const char* rightColour) {
     QByteArray image = synthetic::romImage();
     if (!left.isEmpty())
-        image = withPatch(image, nameEdit(EndzoneSide::Left, left).patch);
+        image = withPatch(image, RomEditor::nameEdit(EndzoneSide::Left, left).patch);
     if (!right.isEmpty())
-        image = withPatch(image, nameEdit(EndzoneSide::Right, right).patch);
+        image = withPatch(image, RomEditor::nameEdit(EndzoneSide::Right, right).patch);
     if (leftColour)
         image = withPatch(image, colourPatch(EndzoneSide::Left, colourNamed(leftColour)));
     if (rightColour)
@@ -380,7 +382,7 @@ void TestReadout::drop() {
     QCOMPARE(window.dialogs.fileDialogs, 1); // a drop asks for no file
     QCOMPARE(window.find<QLineEdit>("Text1")->text(), QString());
     QCOMPARE(window.form.editor().RomPath(),
-             shown.startsWith("[COLTS]") ? second.path() : first.path());
+             fsPath(shown.startsWith("[COLTS]") ? second.path() : first.path()));
 }
 
 QTEST_MAIN(TestReadout)

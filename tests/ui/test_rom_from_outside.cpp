@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form_controls.h"
 #include "frm_splash.h"
+#include "fs_path.h"
 #include "synthetic_rom.h"
 
 #include <QAction>
@@ -85,7 +86,7 @@ void TestRomFromOutside::startUp() {
     QCOMPARE(dialogs.fileDialogs, fileDialogs);
     QCOMPARE(dialogs.messages, messages);
     QCOMPARE(editingControlsState(form), controls);
-    QCOMPARE(form->editor().RomPath(), accepted ? rom.path() : QString());
+    QCOMPARE(form->editor().RomPath(), fsPath(accepted ? rom.path() : QString()));
     // Opening and checking never writes: the ROM is as it was, and no file was made.
     QCOMPARE(rom.bytes(), before);
     QVERIFY(!QFileInfo::exists(missing));
@@ -99,12 +100,12 @@ void TestRomFromOutside::laterLoadsStillAsk() {
     frmSplash splash(dialogs, rom.path());
     splash.show();
     QTest::keyClick(&splash, Qt::Key_Space);
-    QCOMPARE(splash.mainWindow()->editor().RomPath(), rom.path());
+    QCOMPARE(splash.mainWindow()->editor().RomPath(), fsPath(rom.path()));
 
     splash.mainWindow()->findChild<QAction*>("mnuOpenItem")->trigger();
 
     QCOMPARE(dialogs.fileDialogs, 1);
-    QCOMPARE(splash.mainWindow()->editor().RomPath(), other.path());
+    QCOMPARE(splash.mainWindow()->editor().RomPath(), fsPath(other.path()));
 }
 
 QTEST_MAIN(TestRomFromOutside)

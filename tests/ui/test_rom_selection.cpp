@@ -3,6 +3,7 @@
 #include "fake_dialogs.h"
 #include "form1.h"
 #include "form_controls.h"
+#include "fs_path.h"
 #include "synthetic_rom.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ void TestRomSelection::selection() {
     QCOMPARE(dialogs.fileDialogs, picks.size());
     QCOMPARE(dialogs.messages, messages);
     QCOMPARE(editingControlsState(&form), controls);
-    QCOMPARE(form.editor().RomPath(), choices.path(accepted));
+    QCOMPARE(form.editor().RomPath(), fsPath(choices.path(accepted)));
     QVERIFY(!form.findChild<QWidget*>("Text3")->isVisible());
     QVERIFY(!QFileInfo::exists(choices.path("missing file")));
 }

@@ -3,6 +3,7 @@
 #include "fake_dialogs.h"
 #include "form1.h"
 #include "frm_splash.h"
+#include "fs_path.h"
 #include "synthetic_rom.h"
 
 #include <QLabel>
@@ -119,7 +120,7 @@ void TestSplash::keys() {
     QCOMPARE(title.dialogs.fileDialogs, handsOver ? 1 : 0);
     if (handsOver) {
         QVERIFY(title.titleUpWhileAsking);
-        QCOMPARE(title.splash.mainWindow()->editor().RomPath(), title.rom.path());
+        QCOMPARE(title.splash.mainWindow()->editor().RomPath(), fsPath(title.rom.path()));
     } else {
         QVERIFY(title.splash.isVisible());
     }

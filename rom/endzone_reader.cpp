@@ -1,72 +1,14 @@
-#include "endzone_readout.h"
+#include "endzone_reader.h"
 
 #include "endzone_glyphs.h"
-#include "endzone_name.h"
 #include "rom_error.h"
 #include "rom_file.h"
-
-#include <QFile>
+#include "rom_layout.h"
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace {
-
-// The one region that holds both sides' colour bytes and name areas: from the lowest colour
-// byte to the last byte an edit writes.
-struct Region {
-    RomOffset first;
-    qint64 length;
-};
-
-Region readoutRegion() {
-    RomOffset first = kEditableRomSize;
-    for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
-        for (RomOffset offset : colourOffsets(side))
-            first = std::min(first, offset);
-        first = std::min(first, cellGroupOffsets(side, 1).front());
-    }
-    return {first, kEditableRomSize - first};
-}
-
-const Region& region() {
-    static const Region built = readoutRegion();
-    return built;
-}
-
-// Where each position's twelve codes lie, for both sides and both layouts, and the twelve
-// bytes of the two spare groups: worked out once from the writer's own group pairs and offsets,
-// since every readout reads them all.
-struct LayoutOffsets {
-    std::array<std::array<RomOffset, 12>, 9> positions; // only the first eight for eight
-    std::array<RomOffset, 12> spareGroups;              // groups 1 and 18
-};
-
-void putGroupOffsets(EndzoneSide side, int k, RomOffset* into) {
-    for (RomOffset offset : cellGroupOffsets(side, k))
-        *into++ = offset;
-}
-
-LayoutOffsets layoutOffsetsOf(EndzoneSide side, int positions) {
-    LayoutOffsets layout{};
-    for (int i = 1; i <= positions; ++i) {
-        const auto [a, b] = groupPair(side, positions, i);
-        auto& codes = layout.positions[static_cast<std::size_t>(i - 1)];
-        putGroupOffsets(side, a, codes.data());
-        putGroupOffsets(side, b, codes.data() + 6);
-    }
-    putGroupOffsets(side, 1, layout.spareGroups.data());
-    putGroupOffsets(side, kGroupCount, layout.spareGroups.data() + 6);
-    return layout;
-}
-
-const LayoutOffsets& layoutOffsets(EndzoneSide side, int positions) {
-    static const std::array<LayoutOffsets, 4> built{
-        layoutOffsetsOf(EndzoneSide::Left, 9), layoutOffsetsOf(EndzoneSide::Left, 8),
-        layoutOffsetsOf(EndzoneSide::Right, 9), layoutOffsetsOf(EndzoneSide::Right, 8)};
-    return built[(side == EndzoneSide::Left ? 0 : 2) + (positions == 9 ? 0 : 1)];
-}
 
 // The bytes of an image that starts at file offset first.
 class Bytes {
@@ -115,11 +57,11 @@ QString trimmedName(const char32_t* characters, int count) {
 enum class Failures { ListAll, StopAtFirst };
 
 LayoutReading readLayout(const Bytes& bytes, EndzoneSide side, int positions, Failures failures) {
-    const LayoutOffsets& layout = layoutOffsets(side, positions);
+    const NameLayout& layout = nameLayout(side, positions);
     LayoutReading reading;
     reading.positions = positions;
     for (int i = 1; i <= positions; ++i) {
-        const auto& offsets = layout.positions[static_cast<std::size_t>(i - 1)];
+        const RomOffset* offsets = &layout.offsets[NameLayout::kGlyphBytes * std::size_t(i - 1)];
         Glyph glyph;
         for (std::size_t n = 0; n < glyph.size(); ++n)
             glyph[n] = bytes.at(offsets[n]);
@@ -134,8 +76,9 @@ LayoutReading readLayout(const Bytes& bytes, EndzoneSide side, int positions, Fa
     }
     // Eight positions leave the outer groups to the writer's blanks; anything else there is
     // not an eight-position name.
+    const auto spare = layout.offsets.begin() + NameLayout::kGlyphBytes * 8;
     if (positions == 8 &&
-        !std::all_of(layout.spareGroups.begin(), layout.spareGroups.end(),
+        !std::all_of(spare, spare + NameLayout::kGlyphBytes,
                      [&](RomOffset offset) { return bytes.at(offset) == BlankTile; }))
         reading.clean = false;
     if (reading.clean)
@@ -175,10 +118,8 @@ NameReadout readName(const Bytes& bytes, EndzoneSide side) {
 
 ColourReadout readColour(const Bytes& bytes, EndzoneSide side) {
     ColourReadout readout;
-    static const QList<RomOffset> left = colourOffsets(EndzoneSide::Left);
-    static const QList<RomOffset> right = colourOffsets(EndzoneSide::Right);
-    const QList<RomOffset>& offsets = side == EndzoneSide::Left ? left : right;
-    readout.codes.reserve(offsets.size());
+    const auto offsets = colourOffsets(side);
+    readout.codes.reserve(static_cast<qsizetype>(offsets.size()));
     for (RomOffset offset : offsets)
         readout.codes.append(bytes.at(offset));
     readout.disagrees =
@@ -201,20 +142,14 @@ RomReadout readBoth(const char* bytes, RomOffset first) {
 } // namespace
 
 RomReadout readEndzonesFrom(const QByteArray& bytes, RomOffset first) {
-    const Region& needed = region();
-    if (first > needed.first || first + bytes.size() < needed.first + needed.length)
+    if (first > kEndzonesSpan.first || first + bytes.size() < kEndzonesSpan.last + 1)
         throw RomError(QStringLiteral("The rom image is too short to hold both end zones."));
     return readBoth(bytes.constData(), first);
 }
 
-RomReadout readEndzones(const QString& path) {
-    return readEndzones(path, QFile::encodeName(path));
-}
-
-RomReadout readEndzones(const QString& path, const QByteArray& nativePath) {
-    const Region& needed = region();
+RomReadout readEndzones(const std::filesystem::path& path) {
     // Read straight into a buffer on the stack: the region is decoded once and dropped.
-    std::array<char, kRomSpanLimit> buffer;
-    return readBoth(readRomSpan(path, nativePath, needed.first, needed.length, buffer),
-                    needed.first);
+    std::array<char, kEndzonesSpan.length()> buffer;
+    readRomSpan(path, kEndzonesSpan.first, buffer);
+    return readBoth(buffer.data(), kEndzonesSpan.first);
 }

@@ -1,0 +1,65 @@
+#include "commands.h"
+
+#include "readout_text.h"
+
+#include <QFileInfo>
+
+CommandOutput showCommand(const QStringList& args, bool json) {
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("show takes one ROM")};
+    RomEditor editor;
+    editor.openRom(QFileInfo(args[0]).filesystemFilePath());
+    const RomReadout readout = editor.readEndzones();
+    return {json ? QString::fromUtf8(readoutJson(readout)) : readoutLines(readout)};
+}
+
+CommandOutput checkCommand(const QStringList& args) {
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("check takes one ROM")};
+    QString reason;
+    switch (RomEditor::checkRom(QFileInfo(args[0]).filesystemFilePath(), &reason)) {
+    case CheckResult::Supported:
+        return {QStringLiteral("supported\n")};
+    case CheckResult::NotSupported:
+        return {QStringLiteral("not supported\n"), Failed};
+    case CheckResult::OpenFailed:
+        break;
+    }
+    return {QStringLiteral("cannot open: %1\n").arg(reason), Failed};
+}
+
+CommandOutput editCommand(EditKind kind, const QStringList& args,
+                          const std::optional<PatchFile>& patch) {
+    const bool name = kind == EditKind::Name;
+    if (args.size() != 3)
+        throw UsageError{QStringLiteral("%1 takes left or right, %2 and a ROM")
+                             .arg(name ? QStringLiteral("name") : QStringLiteral("colour"),
+                                  name ? QStringLiteral("TEXT") : QStringLiteral("COLOUR"))};
+    const std::optional<EndzoneSide> side = sideNamed(args[0]);
+    if (!side)
+        throw UsageError{QStringLiteral("unknown side \"%1\" (left or right)").arg(args[0])};
+    const EndzoneColour* colour = name ? nullptr : colourNamed(args[1]);
+    if (!name && !colour)
+        throw UsageError{
+            QStringLiteral("unknown colour \"%1\" (qob-cli colours lists them)").arg(args[1])};
+
+    // The edit as the window works it out; a name of more than nine characters is refused
+    // here, before the ROM is opened.
+    const RomEdit edit =
+        name ? RomEditor::nameEdit(*side, args[1]) : RomEditor::colourEdit(*side, *colour);
+    RomEditor editor;
+    editor.openRom(QFileInfo(args[2]).filesystemFilePath());
+    const QString confirmation =
+        patch ? editor.writePatchFile(edit, *patch) : editor.writeEdit(edit);
+    return {confirmation + u'\n'};
+}
+
+CommandOutput coloursCommand(const QStringList& args) {
+    if (!args.isEmpty())
+        throw UsageError{QStringLiteral("colours takes no arguments")};
+    QString list;
+    for (const EndzoneColour& colour : kEndzoneColours)
+        list += QStringLiteral("%1\t%2\n")
+                    .arg(QLatin1String(colour.name), paletteCodeText(colour.code));
+    return {list};
+}

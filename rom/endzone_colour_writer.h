@@ -1,0 +1,13 @@
+#pragma once
+
+#include "endzone_colours.h"
+#include "rom_types.h"
+
+#include <QString>
+
+// The bytes that give an end zone its colour. The same bytes colour the midfield logo, the
+// midfield stripe and the logo at the 35-yard line.
+RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour);
+
+// "The Color for the left endzone has been changed to light blue."
+QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour);
