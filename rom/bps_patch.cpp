@@ -62,6 +62,22 @@ void putCrc(QByteArray& out, const QByteArray& bytes) {
         out.append(static_cast<char>((crc >> shift) & 0xFF));
 }
 
+// The lengths worth weighing for a copy that covers the span's last `left` bytes and may go on
+// into the kept ones after it, up to `match` bytes of the `rest` to the end: going further
+// shortens the closing SourceRead, whose number loses a byte only below each of these lengths.
+std::vector<qint64> tailLengths(qint64 match, qint64 left, qint64 rest) {
+    std::vector<qint64> lengths;
+    if (match <= left)
+        return lengths;
+    lengths.push_back(match);
+    for (qint64 most = 32; most < rest; most = most * 128 + 32) {
+        const qint64 n = rest - most; // the closing SourceRead left with `most` bytes
+        if (n > left && n < match)
+            lengths.push_back(n);
+    }
+    return lengths;
+}
+
 // One action of the span's encoding, with what it needs to be written out.
 struct Step {
     Action action = SourceRead;
@@ -152,22 +168,21 @@ std::vector<Step> shortestSteps(const QByteArray& source, const QByteArray& targ
             qint64 from;
             qint64 match;
         };
+        // A copy may run on past the span into the kept bytes after it, when that spares the
+        // closing SourceRead or part of it.
+        const qint64 rest = target.size() - at;
+        auto matchLength = [&](const QByteArray& from, qint64 start) {
+            const qint64 most = std::min(rest, from.size() - start);
+            const char* begin = target.constData() + at;
+            return std::mismatch(begin, begin + most, from.constData() + start).first - begin;
+        };
         std::vector<Copy> copies;
-        for (qint64 a = reachLow; a < sourceHigh; ++a) {
-            qint64 match = 0;
-            while (match < left && a + match < source.size() &&
-                   source[a + match] == target[at + match])
-                ++match;
-            if (match > 0)
+        for (qint64 a = reachLow; a < sourceHigh; ++a)
+            if (const qint64 match = matchLength(source, a); match > 0)
                 copies.push_back({SourceCopy, a, match});
-        }
-        for (qint64 b = reachLow; b < at; ++b) {
-            qint64 match = 0;
-            while (match < left && target[b + match] == target[at + match])
-                ++match;
-            if (match > 0)
+        for (qint64 b = reachLow; b < at; ++b)
+            if (const qint64 match = matchLength(target, b); match > 0)
                 copies.push_back({TargetCopy, b, match});
-        }
 
         for (std::size_t k = 0; k < here.size(); ++k) {
             const State state = here[k];
@@ -175,8 +190,10 @@ std::vector<Step> shortestSteps(const QByteArray& source, const QByteArray& targ
                 continue;
             auto next = [&](Action action, qint64 n, qint64 from, qint64 extra, qint64 s,
                             qint64 t) {
-                offer(j + n, {state.cost + numberLength(actionNumber(action, n)) + extra, s, t, j,
-                              k, Step{action, n, from}});
+                qint64 cost = state.cost + numberLength(actionNumber(action, n)) + extra;
+                if (n >= left && n < rest)
+                    cost += numberLength(actionNumber(SourceRead, rest - n));
+                offer(std::min(j + n, length), {cost, s, t, j, k, Step{action, n, from}});
             };
             for (qint64 n = 1; n <= keep; ++n)
                 next(SourceRead, n, 0, 0, state.sourcePointer, state.targetPointer);
@@ -186,10 +203,17 @@ std::vector<Step> shortestSteps(const QByteArray& source, const QByteArray& targ
                 const bool fromSource = copy.action == SourceCopy;
                 const qint64 offset = numberLength(offsetNumber(
                     copy.from - (fromSource ? state.sourcePointer : state.targetPointer)));
-                for (qint64 n = 1; n <= copy.match; ++n)
+                auto take = [&](qint64 n) {
                     next(copy.action, n, copy.from, offset,
                          fromSource ? copy.from + n : state.sourcePointer,
                          fromSource ? state.targetPointer : copy.from + n);
+                };
+                for (qint64 n = 1; n <= std::min(copy.match, left); ++n)
+                    take(n);
+                // Past the span the copy's own number grows with its length while the closing
+                // SourceRead's shrinks: only where one of them changes length can be best.
+                for (const qint64 n : tailLengths(copy.match, left, rest))
+                    take(n);
             }
         }
         // The states here are no longer needed but for the way back.
@@ -276,8 +300,8 @@ QByteArray makeBpsPatch(const QByteArray& source, const QByteArray& target,
         }
         at += step.length;
     }
-    if (end < target.size())
-        putAction(patch, SourceRead, target.size() - end);
+    if (at < target.size())
+        putAction(patch, SourceRead, target.size() - at);
 
     putCrc(patch, source);
     putCrc(patch, target);
