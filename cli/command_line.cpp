@@ -3,6 +3,7 @@
 #include "bps_patch.h"
 #include "endzone_colours.h"
 #include "endzone_readout.h"
+#include "identity_text.h"
 #include "ips_patch.h"
 #include "patch_file.h"
 #include "readout_text.h"
@@ -10,10 +11,13 @@
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "rom_file.h"
+#include "rom_identity.h"
 #include "rom_image.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <exception>
 #include <optional>
@@ -246,7 +250,13 @@ int CommandLine::show(const QStringList& args) {
     if (args.size() != 1)
         return usageError(QStringLiteral("show takes one ROM"));
     const RomReadout readout = readEndzones(args[0]);
-    print(stdout,
-          m_parser.isSet(m_json) ? QString::fromUtf8(readoutJson(readout)) : readoutLines(readout));
+    const RomIdentity identity = romIdentity(readRomImage(args[0]));
+    if (!m_parser.isSet(m_json)) {
+        print(stdout, readoutLines(readout) + identityLines(identity));
+        return Done;
+    }
+    QJsonObject object = QJsonDocument::fromJson(readoutJson(readout)).object();
+    object.insert(QStringLiteral("file"), identityJson(identity));
+    print(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
     return Done;
 }
