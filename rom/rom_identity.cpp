@@ -26,7 +26,7 @@ RomIdentity romIdentity(const QByteArray& image) {
     if (image.size() >= kInesHeaderSize && image.startsWith(QByteArrayView("NES\x1A", 4))) {
         auto byteAt = [&](int at) { return static_cast<std::uint8_t>(image[at]); };
         identity.header =
-            RomIdentity::Header{byteAt(4) * qint64{16 * 1024}, byteAt(5) * qint64{8 * 1024},
+            RomIdentity::Header{qint64{byteAt(4)} * 16 * 1024, qint64{byteAt(5)} * 8 * 1024,
                                 (byteAt(7) & 0xF0) | (byteAt(6) >> 4)};
         body = body.sliced(kInesHeaderSize);
     }

@@ -93,7 +93,8 @@ qint64 referenceBpsSize(const QByteArray& source, const QByteArray& target, qint
     cost[{first, 0, 0}] = start;
     open.push({start, {first, 0, 0}});
     while (!open.empty()) {
-        const auto [paid, state] = open.top();
+        const qint64 paid = open.top().first;
+        const State state = open.top().second;
         open.pop();
         if (paid != cost[state])
             continue;
@@ -183,6 +184,11 @@ qint64 quadraticIpsSize(const QByteArray& original, const QByteArray& target) {
         best[static_cast<std::size_t>(j)] = cheapest;
     }
     return 8 + best.back();
+}
+
+// A place in bytes, drawn at random.
+qsizetype placeIn(std::mt19937& random, const QByteArray& bytes) {
+    return static_cast<qsizetype>(random() % static_cast<std::uint32_t>(bytes.size()));
 }
 
 // Small files over a few byte values, so that runs and repeats abound.
@@ -396,10 +402,10 @@ void TestPatchWriters::bpsIsTheShortestOnSmallFiles() {
         switch (round % 4) {
         case 0: // a few bytes changed
             for (int k = 0; k < 3; ++k)
-                target[random() % target.size()] = static_cast<char>('a' + random() % values);
+                target[placeIn(random, target)] = static_cast<char>('a' + random() % values);
             break;
         case 1: // a piece copied to another place
-            target.replace(random() % target.size(), 4, source.mid(random() % source.size(), 4));
+            target.replace(placeIn(random, target), 4, source.mid(placeIn(random, source), 4));
             break;
         case 2: // longer or shorter
             target = round % 8 == 2 ? target + smallFile(random, 3, values) : target.left(3);
@@ -426,7 +432,7 @@ void TestPatchWriters::ipsIsTheShortestOnSmallFiles() {
         const QByteArray original = smallFile(random, 4 + static_cast<int>(random() % 9), values);
         QByteArray target = round % 5 == 0 ? original + smallFile(random, 3, values) : original;
         for (int k = 0; k < 4; ++k)
-            target[random() % target.size()] = static_cast<char>('a' + random() % values);
+            target[placeIn(random, target)] = static_cast<char>('a' + random() % values);
         const QByteArray patch = makeIpsPatch(original, target);
         QString error;
         QCOMPARE(patches::applyIps(original, patch, &error), target);
@@ -489,21 +495,21 @@ void TestPatchWriters::editPatches() {
         editor.setEndzoneName(endzone, name);
     else
         editor.setEndzoneColour(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]);
-    const QByteArray after = file.bytes();
+    const QByteArray edited = file.bytes();
 
-    const QByteArray ips = makeIpsPatch(before, after);
+    const QByteArray ips = makeIpsPatch(before, edited);
     QString error;
     const QByteArray fromIps = patches::applyIps(before, ips, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QOB_COMPARE_IMAGE(fromIps, after);
-    QCOMPARE(ips.size(), quadraticIpsSize(before, after));
+    QOB_COMPARE_IMAGE(fromIps, edited);
+    QCOMPARE(ips.size(), quadraticIpsSize(before, edited));
 
-    const QByteArray bps = makeBpsPatch(before, after);
+    const QByteArray bps = makeBpsPatch(before, edited);
     const patches::BpsApplied fromBps = patches::applyBps(before, bps);
     QVERIFY2(fromBps.error.isEmpty(), qPrintable(fromBps.error));
-    QOB_COMPARE_IMAGE(fromBps.target, after);
+    QOB_COMPARE_IMAGE(fromBps.target, edited);
     // The best the reads alone can do, searched over every action sequence without copies.
-    QVERIFY(bps.size() <= referenceBpsSize(before, after, 0, 0, false));
+    QVERIFY(bps.size() <= referenceBpsSize(before, edited, 0, 0, false));
     if (ipsCeiling > 0)
         QVERIFY(ips.size() <= ipsCeiling);
     if (bpsCeiling > 0)
