@@ -21,6 +21,9 @@ const QString kDescription = QStringLiteral(
     "  colour left|right COLOUR ROM  writes a colour, by name or code (see colours)\n"
     "  colours                       lists the twelve colours with their codes\n"
     "\n"
+    "A TEXT that begins with - goes after --, which ends the options:\n"
+    "  qob-cli name left -- -ABC tsb.nes\n"
+    "\n"
     "Exit status: 0 done, 1 refused or failed, 2 usage error.");
 
 const QString kUsageHint =
@@ -29,7 +32,13 @@ const QString kUsageHint =
 } // namespace
 
 CommandLine::CommandLine()
-    : m_help(m_parser.addHelpOption()), m_version(m_parser.addVersionOption()),
+    // The parser's own help option would also bring --help-all, which lists Qt's options for
+    // windowed programs: a console program has none of them. Both options are made here, with
+    // the parser's words.
+    : m_help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+             QStringLiteral("Displays help on commandline options.")),
+      m_version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                QStringLiteral("Displays version information.")),
       m_json(QStringLiteral("json"), QStringLiteral("show: print one JSON object.")),
       m_ips(QStringLiteral("ips"),
             QStringLiteral("name, colour: write the change as an IPS patch to FILE; the ROM "
@@ -42,7 +51,7 @@ CommandLine::CommandLine()
       m_force(QStringLiteral("force"),
               QStringLiteral("with --ips or --bps: replace a patch file that is already there.")) {
     m_parser.setApplicationDescription(kDescription);
-    m_parser.addOptions({m_json, m_ips, m_bps, m_force});
+    m_parser.addOptions({m_help, m_version, m_json, m_ips, m_bps, m_force});
     m_parser.addPositionalArgument(QStringLiteral("command"),
                                    QStringLiteral("show, check, name, colour or colours."),
                                    QStringLiteral("COMMAND"));

@@ -1,8 +1,11 @@
 #include "commands.h"
 
+#include "identity_text.h"
 #include "readout_text.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 CommandOutput showCommand(const QStringList& args, bool json) {
     if (args.size() != 1)
@@ -10,7 +13,12 @@ CommandOutput showCommand(const QStringList& args, bool json) {
     RomEditor editor;
     editor.openRom(QFileInfo(args[0]).filesystemFilePath());
     const RomReadout readout = editor.readEndzones();
-    return {json ? QString::fromUtf8(readoutJson(readout)) : readoutLines(readout)};
+    const RomIdentity identity = editor.identity();
+    if (!json)
+        return {readoutLines(readout) + identityLines(identity)};
+    QJsonObject object = readoutJson(readout);
+    object.insert(QStringLiteral("file"), identityJson(identity));
+    return {QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n'};
 }
 
 CommandOutput checkCommand(const QStringList& args) {

@@ -1,7 +1,6 @@
 #include "readout_text.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -40,7 +39,7 @@ QString readoutLines(const RomReadout& readout) {
     return lines;
 }
 
-QByteArray readoutJson(const RomReadout& readout) {
+QJsonObject readoutJson(const RomReadout& readout) {
     QJsonObject object;
     for (EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& endzone = readout.side(side);
@@ -61,5 +60,5 @@ QByteArray readoutJson(const RomReadout& readout) {
                 {QStringLiteral("disagrees"), endzone.colour.disagrees},
             });
     }
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    return object;
 }

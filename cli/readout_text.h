@@ -2,7 +2,7 @@
 
 #include "rom_editor.h"
 
-#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 // The end zone readout as qob-cli show prints it.
@@ -15,7 +15,7 @@
 // in the order they are written.
 QString readoutLines(const RomReadout& readout);
 
-// As one JSON object: {"left": {...}, "right": {...}}, each side with "name" (null when
+// As a JSON object: {"left": {...}, "right": {...}}, each side with "name" (null when
 // unreadable), "positions", "failedPositions", "colour" (null when unknown or mixed), "codes"
 // (one text like "0x21" per colour byte) and "disagrees".
-QByteArray readoutJson(const RomReadout& readout);
+QJsonObject readoutJson(const RomReadout& readout);

@@ -2,9 +2,20 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
-enum Action : quint64 { SourceRead = 0, TargetRead = 1 };
+enum Action : quint64 { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
+
+// The longest changed span that gets the full search: every edit QOB makes is a few hundred
+// bytes long. Longer differences between arbitrary files are sent as SourceRead and TargetRead.
+constexpr qint64 kSearchLimit = 4096;
+// How far outside the changed span a copy may read.
+constexpr qint64 kCopyReach = 64;
 
 // beat's variable-length number: seven bits a byte, lowest first, the last byte marked by its
 // top bit; each further byte counts from one more than the bytes before could say, so that
@@ -22,8 +33,26 @@ void putNumber(QByteArray& out, quint64 value) {
     }
 }
 
+qint64 numberLength(quint64 value) {
+    qint64 length = 1;
+    while ((value >>= 7) != 0) {
+        --value;
+        ++length;
+    }
+    return length;
+}
+
+quint64 actionNumber(Action action, qint64 length) {
+    return (static_cast<quint64>(length - 1) << 2) | action;
+}
+
+// A copy's offset from its running pointer: the distance, doubled, with the sign in bit 0.
+quint64 offsetNumber(qint64 delta) {
+    return delta < 0 ? (static_cast<quint64>(-delta) << 1) | 1 : static_cast<quint64>(delta) << 1;
+}
+
 void putAction(QByteArray& out, Action action, qint64 length) {
-    putNumber(out, (static_cast<quint64>(length - 1) << 2) | action);
+    putNumber(out, actionNumber(action, length));
 }
 
 void putCrc(QByteArray& out, const QByteArray& bytes) {
@@ -31,6 +60,197 @@ void putCrc(QByteArray& out, const QByteArray& bytes) {
         crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), bytes.size()));
     for (int shift = 0; shift < 32; shift += 8)
         out.append(static_cast<char>((crc >> shift) & 0xFF));
+}
+
+// The lengths worth weighing for a copy that covers the span's last `left` bytes and may go on
+// into the kept ones after it, up to `match` bytes of the `rest` to the end: going further
+// shortens the closing SourceRead, whose number loses a byte only below each of these lengths.
+std::vector<qint64> tailLengths(qint64 match, qint64 left, qint64 rest) {
+    std::vector<qint64> lengths;
+    if (match <= left)
+        return lengths;
+    lengths.push_back(match);
+    for (qint64 most = 32; most < rest; most = most * 128 + 32) {
+        const qint64 n = rest - most; // the closing SourceRead left with `most` bytes
+        if (n > left && n < match)
+            lengths.push_back(n);
+    }
+    return lengths;
+}
+
+// One action of the span's encoding, with what it needs to be written out.
+struct Step {
+    Action action = SourceRead;
+    qint64 length = 0;
+    qint64 from = 0; // where a copy reads, in the source or the target
+};
+
+// The shortest actions that write target[first, end), the bytes before first already written.
+//
+// A plan's cost depends on where it stands (how many bytes of the span are written) and on the
+// two running pointers of SourceCopy and TargetCopy, which set what the next copy's offset
+// costs. The search walks the positions in order and keeps, at each, every pair of pointers
+// that some cheapest-so-far plan leaves, with the plan's cost. A pair is let go only when
+// another pair at the same position is at least as cheap whatever comes next: a pointer can
+// change the cost of the plan's remaining bytes only through the offset of the next copy of its
+// kind (after that copy both pointers agree), so by at most the spread between the longest and
+// the shortest offset. The result is the shortest of all action sequences for the span in
+// which copies read within kCopyReach bytes of it.
+std::vector<Step> shortestSteps(const QByteArray& source, const QByteArray& target, qint64 first,
+                                qint64 end) {
+    const qint64 length = end - first;
+    const qint64 reachLow = std::max<qint64>(0, first - kCopyReach);
+    const qint64 sourceHigh = std::min<qint64>(source.size(), end + kCopyReach);
+    const qint64 farthest = std::max(source.size(), target.size());
+    const qint64 spread = std::max<qint64>(1, numberLength(offsetNumber(-farthest)) - 1);
+
+    struct State {
+        qint64 cost;
+        qint64 sourcePointer;
+        qint64 targetPointer;
+        qint64 previousPosition; // -1 for the start
+        std::size_t previousState;
+        Step step;
+        bool dropped = false;
+    };
+    std::vector<std::vector<State>> states(static_cast<std::size_t>(length + 1));
+    std::vector<std::unordered_map<std::uint64_t, std::size_t>> index(states.size());
+    auto key = [](qint64 s, qint64 t) {
+        return (static_cast<std::uint64_t>(s) << 32) ^ static_cast<std::uint64_t>(t);
+    };
+    auto offer = [&](qint64 at, State state) {
+        auto& here = states[static_cast<std::size_t>(at)];
+        auto& where = index[static_cast<std::size_t>(at)];
+        const auto [found, added] =
+            where.try_emplace(key(state.sourcePointer, state.targetPointer), here.size());
+        if (added)
+            here.push_back(state);
+        else if (state.cost < here[found->second].cost)
+            here[found->second] = state;
+    };
+    offer(0, {0, 0, 0, -1, 0, {}});
+
+    for (qint64 j = 0; j < length; ++j) {
+        auto& here = states[static_cast<std::size_t>(j)];
+        if (here.empty())
+            continue;
+        // Let go of the pairs that another pair here beats whatever follows.
+        qint64 best = here.front().cost;
+        std::unordered_map<qint64, qint64> bestBySource;
+        std::unordered_map<qint64, qint64> bestByTarget;
+        for (const State& state : here) {
+            best = std::min(best, state.cost);
+            auto [bySource, newSource] = bestBySource.try_emplace(state.sourcePointer, state.cost);
+            if (!newSource)
+                bySource->second = std::min(bySource->second, state.cost);
+            auto [byTarget, newTarget] = bestByTarget.try_emplace(state.targetPointer, state.cost);
+            if (!newTarget)
+                byTarget->second = std::min(byTarget->second, state.cost);
+        }
+        for (State& state : here)
+            state.dropped = state.cost >= best + 2 * spread ||
+                            state.cost >= bestBySource[state.sourcePointer] + spread ||
+                            state.cost >= bestByTarget[state.targetPointer] + spread;
+        // The cheapest state is never dropped: it beats or equals every other.
+        for (State& state : here)
+            if (state.cost == best) {
+                state.dropped = false;
+                break;
+            }
+
+        const qint64 at = first + j;
+        const qint64 left = length - j;
+        qint64 keep = 0; // bytes from here on that SourceRead can take
+        while (keep < left && at + keep < source.size() && source[at + keep] == target[at + keep])
+            ++keep;
+        struct Copy {
+            Action action;
+            qint64 from;
+            qint64 match;
+        };
+        // A copy may run on past the span into the kept bytes after it, when that spares the
+        // closing SourceRead or part of it.
+        const qint64 rest = target.size() - at;
+        auto matchLength = [&](const QByteArray& from, qint64 start) {
+            const qint64 most = std::min(rest, from.size() - start);
+            const char* begin = target.constData() + at;
+            return std::mismatch(begin, begin + most, from.constData() + start).first - begin;
+        };
+        std::vector<Copy> copies;
+        for (qint64 a = reachLow; a < sourceHigh; ++a)
+            if (const qint64 match = matchLength(source, a); match > 0)
+                copies.push_back({SourceCopy, a, match});
+        for (qint64 b = reachLow; b < at; ++b)
+            if (const qint64 match = matchLength(target, b); match > 0)
+                copies.push_back({TargetCopy, b, match});
+
+        for (std::size_t k = 0; k < here.size(); ++k) {
+            const State state = here[k];
+            if (state.dropped)
+                continue;
+            auto next = [&](Action action, qint64 n, qint64 from, qint64 extra, qint64 s,
+                            qint64 t) {
+                qint64 cost = state.cost + numberLength(actionNumber(action, n)) + extra;
+                if (n >= left && n < rest)
+                    cost += numberLength(actionNumber(SourceRead, rest - n));
+                offer(std::min(j + n, length), {cost, s, t, j, k, Step{action, n, from}});
+            };
+            for (qint64 n = 1; n <= keep; ++n)
+                next(SourceRead, n, 0, 0, state.sourcePointer, state.targetPointer);
+            for (qint64 n = 1; n <= left; ++n)
+                next(TargetRead, n, 0, n, state.sourcePointer, state.targetPointer);
+            for (const Copy& copy : copies) {
+                const bool fromSource = copy.action == SourceCopy;
+                const qint64 offset = numberLength(offsetNumber(
+                    copy.from - (fromSource ? state.sourcePointer : state.targetPointer)));
+                auto take = [&](qint64 n) {
+                    next(copy.action, n, copy.from, offset,
+                         fromSource ? copy.from + n : state.sourcePointer,
+                         fromSource ? state.targetPointer : copy.from + n);
+                };
+                for (qint64 n = 1; n <= std::min(copy.match, left); ++n)
+                    take(n);
+                // Past the span the copy's own number grows with its length while the closing
+                // SourceRead's shrinks: only where one of them changes length can be best.
+                for (const qint64 n : tailLengths(copy.match, left, rest))
+                    take(n);
+            }
+        }
+        // The states here are no longer needed but for the way back.
+        index[static_cast<std::size_t>(j)].clear();
+    }
+
+    const auto& last = states[static_cast<std::size_t>(length)];
+    std::size_t chosen = 0;
+    for (std::size_t k = 1; k < last.size(); ++k)
+        if (last[k].cost < last[chosen].cost)
+            chosen = k;
+    std::vector<Step> steps;
+    for (qint64 j = length; j > 0;) {
+        const State& state = states[static_cast<std::size_t>(j)][chosen];
+        steps.push_back(state.step);
+        chosen = state.previousState;
+        j = state.previousPosition;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+// Long spans: each stretch of kept bytes a SourceRead, each stretch of changed ones a
+// TargetRead.
+std::vector<Step> readSteps(const QByteArray& source, const QByteArray& target, qint64 first,
+                            qint64 end) {
+    auto same = [&](qint64 i) { return i < source.size() && source[i] == target[i]; };
+    std::vector<Step> steps;
+    for (qint64 i = first; i < end;) {
+        const bool keep = same(i);
+        qint64 j = i + 1;
+        while (j < end && same(j) == keep)
+            ++j;
+        steps.push_back({keep ? SourceRead : TargetRead, j - i, 0});
+        i = j;
+    }
+    return steps;
 }
 
 } // namespace
@@ -43,23 +263,45 @@ QByteArray makeBpsPatch(const QByteArray& source, const QByteArray& target,
     putNumber(patch, metadata.size());
     patch.append(metadata);
 
-    // SourceRead copies the source's bytes at the same place in the target, so the bytes an
-    // edit keeps cost one action each stretch, and only the changed bytes travel in the patch.
+    // The bytes before the first change and after the last one are one SourceRead each; the
+    // span between them gets the shortest encoding found for it.
     auto same = [&](qint64 i) { return i < source.size() && source[i] == target[i]; };
-    qint64 i = 0;
-    while (i < target.size()) {
-        const bool keep = same(i);
-        qint64 j = i + 1;
-        while (j < target.size() && same(j) == keep)
-            ++j;
-        if (keep) {
-            putAction(patch, SourceRead, j - i);
-        } else {
-            putAction(patch, TargetRead, j - i);
-            patch.append(target.constData() + i, j - i);
+    qint64 first = 0;
+    while (first < target.size() && same(first))
+        ++first;
+    qint64 end = target.size();
+    while (end > first && same(end - 1))
+        --end;
+
+    if (first > 0)
+        putAction(patch, SourceRead, first);
+    const std::vector<Step> steps = end - first <= kSearchLimit
+                                        ? shortestSteps(source, target, first, end)
+                                        : readSteps(source, target, first, end);
+    qint64 at = first;
+    qint64 sourcePointer = 0;
+    qint64 targetPointer = 0;
+    for (const Step& step : steps) {
+        putAction(patch, step.action, step.length);
+        switch (step.action) {
+        case SourceRead:
+            break;
+        case TargetRead:
+            patch.append(target.constData() + at, step.length);
+            break;
+        case SourceCopy:
+            putNumber(patch, offsetNumber(step.from - sourcePointer));
+            sourcePointer = step.from + step.length;
+            break;
+        case TargetCopy:
+            putNumber(patch, offsetNumber(step.from - targetPointer));
+            targetPointer = step.from + step.length;
+            break;
         }
-        i = j;
+        at += step.length;
     }
+    if (at < target.size())
+        putAction(patch, SourceRead, target.size() - at);
 
     putCrc(patch, source);
     putCrc(patch, target);

@@ -100,6 +100,11 @@ RomReadout RomEditor::readEndzones() const {
     return ::readEndzones(m_romPath);
 }
 
+RomIdentity RomEditor::identity() const {
+    requireRom();
+    return romIdentity(readRomImage(m_romPath));
+}
+
 QString RomEditor::drawableCapitals() {
     return ::drawableCapitals();
 }

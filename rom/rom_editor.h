@@ -2,6 +2,7 @@
 
 #include "endzone_colours.h"
 #include "endzone_readout.h"
+#include "rom_identity.h"
 #include "rom_types.h"
 
 #include <QByteArray>
@@ -69,6 +70,10 @@ public:
     // Both end zones' names and colours as the accepted ROM holds them now. Changes nothing;
     // throws RomError like the edits.
     RomReadout readEndzones() const;
+
+    // What tells the accepted ROM from other dumps of the game: its size and checksums, with and
+    // without the iNES header, and what the header says. Reads the whole file; changes nothing.
+    RomIdentity identity() const;
 
     // The capitals an end zone draws as a letter: A to Y but W, whose tiles are all blank.
     static QString drawableCapitals();

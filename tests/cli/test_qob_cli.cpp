@@ -154,6 +154,8 @@ private slots:
     void patchFileRules();
     void show_data();
     void show();
+    void identity_data();
+    void identity();
 };
 
 void TestQobCli::helpAndVersion() {
@@ -164,8 +166,10 @@ void TestQobCli::helpAndVersion() {
          {"Usage:", "show ROM", "check ROM", "name left|right TEXT ROM",
           "colour left|right COLOUR ROM", "colours", "--ips", "--bps", "--force", "--json",
           "Exit status: 0 done, 1 refused or failed, "
-          "2 usage error."})
+          "2 usage error.",
+          "A TEXT that begins with - goes after --", "qob-cli name left -- -ABC tsb.nes"})
         QVERIFY2(help.out.contains(word), word);
+    QVERIFY(!help.out.contains("help-all"));
     QVERIFY(help.err.isEmpty());
 
     const Run version = qobCli({QStringLiteral("--version")});
@@ -322,6 +326,10 @@ void TestQobCli::usageAndRefusals_data() {
         << QStringList{"colour", "right", "0x30", "ROM"} << "rom" << 2 << "unknown colour";
     QTest::newRow("unknown option")
         << nameLeft + QStringList{"--backup"} << "rom" << 2 << "Unknown option 'backup'";
+    QTest::newRow("--help-all, which would list options a console program does not have")
+        << QStringList{"--help-all"} << "rom" << 2 << "Unknown option 'help-all'";
+    QTest::newRow("a name that begins with a minus sign, before --")
+        << QStringList{"name", "left", "-ABC", "ROM"} << "rom" << 2 << "Unknown options: A, B, C";
     QTest::newRow("--ips without a file")
         << nameLeft + QStringList{"--ips"} << "rom" << 2 << "Missing value after '--ips'";
     QTest::newRow("--ips and --bps") << nameLeft + QStringList{"--ips", "a.ips", "--bps", "a.bps"}
@@ -528,7 +536,8 @@ void TestQobCli::show() {
 
     const Run run = qobCli({QStringLiteral("show"), rom.path()});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, lines);
+    // The end zones come first; the file's identity follows (see identity()).
+    QCOMPARE(run.out.left(lines.size()), lines);
     QVERIFY(run.err.isEmpty());
 
     // The JSON form says the same as the core's readout, in one object on one line.
@@ -539,7 +548,7 @@ void TestQobCli::show() {
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(json.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(object.keys(), (QStringList{"left", "right"}));
+    QCOMPARE(object.keys(), (QStringList{"file", "left", "right"}));
     const RomReadout readout = readEndzones(fsPath(rom.path()));
     for (EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
         const EndzoneReadout& expected = readout.side(side);
@@ -563,6 +572,86 @@ void TestQobCli::show() {
                  expected.colour.disagrees);
     }
     QOB_VERIFY_UNTOUCHED(rom.path(), image);
+}
+
+void TestQobCli::identity_data() {
+    // ROM images that differ in their header, their body or both; the header given as its first
+    // eight bytes (the other eight stay as the image has them).
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QByteArray>("lines"); // what show prints of the header
+    const QByteArray rom = synthetic::romImage();
+    auto withHeader = [](QByteArray image, const QByteArray& header) {
+        image.replace(0, header.size(), header);
+        return image;
+    };
+    QTest::newRow("16 x 16 KiB program ROM, 16 x 8 KiB character ROM, mapper 1")
+        << withHeader(rom, QByteArray("NES\x1A\x10\x10\x10\x00", 8))
+        << QByteArray("prg-rom\t262144\nchr-rom\t131072\nmapper\t1\n");
+    QTest::newRow("the same body under another header")
+        << withHeader(rom, QByteArray("NES\x1A\x08\x00\x42\x10", 8))
+        << QByteArray("prg-rom\t131072\nchr-rom\t0\nmapper\t20\n");
+    QTest::newRow("another body under the first header")
+        << withHeader(synthetic::romImage(synthetic::kRomSize, 7),
+                      QByteArray("NES\x1A\x10\x10\x10\x00", 8))
+        << QByteArray("prg-rom\t262144\nchr-rom\t131072\nmapper\t1\n");
+    QTest::newRow("no iNES header: the checksums without it are the whole file's")
+        << withHeader(rom, QByteArray(16, '\0'))
+        << QByteArray("prg-rom\t(none)\nchr-rom\t(none)\nmapper\t(none)\n");
+}
+
+void TestQobCli::identity() {
+    QFETCH(QByteArray, image);
+    QFETCH(QByteArray, lines);
+    RomOnDisk rom(image);
+
+    // The checksums as Python's zlib and hashlib give them, of the file and of the file past
+    // its first 16 bytes when they are an iNES header.
+    QProcess python;
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zlib, hashlib\n"
+                        "d = open(sys.argv[1], 'rb').read()\n"
+                        "b = d[16:] if d[:4] == b'NES\\x1a' else d\n"
+                        "for x in (d, b):\n"
+                        "    print('%08x' % zlib.crc32(x), hashlib.sha1(x).hexdigest())\n"),
+         rom.path()});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(python.exitCode(), 0);
+    const QList<QByteArray> sums = python.readAllStandardOutput().split('\n');
+    const QList<QByteArray> whole = sums.value(0).split(' ');
+    const QList<QByteArray> body = sums.value(1).split(' ');
+    QCOMPARE(whole.size(), 2);
+    QCOMPARE(body.size(), 2);
+
+    const Run run = qobCli({QStringLiteral("show"), rom.path()});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> out = run.out.split('\n');
+    QCOMPARE(out.size(), 11); // two end zones, eight identity lines, the last newline
+    const QByteArray identity = out.mid(2).join('\n');
+    QCOMPARE(identity, "size\t" + QByteArray::number(image.size()) + "\ncrc32\t" + whole[0] +
+                           "\nsha1\t" + whole[1] + "\ncrc32-without-header\t" + body[0] +
+                           "\nsha1-without-header\t" + body[1] + "\n" + lines);
+
+    const Run json = qobCli({QStringLiteral("show"), QStringLiteral("--json"), rom.path()});
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject file = QJsonDocument::fromJson(json.out).object().value("file").toObject();
+    QCOMPARE(file.value("size").toInteger(), image.size());
+    QCOMPARE(file.value("crc32").toString().toLatin1(), whole[0]);
+    QCOMPARE(file.value("sha1").toString().toLatin1(), whole[1]);
+    QCOMPARE(file.value("crc32WithoutHeader").toString().toLatin1(), body[0]);
+    QCOMPARE(file.value("sha1WithoutHeader").toString().toLatin1(), body[1]);
+    const QJsonValue header = file.value("header");
+    if (lines.contains("(none)")) {
+        QVERIFY(header.isNull());
+    } else {
+        const QJsonObject fields = header.toObject();
+        const QByteArray fromJson =
+            "prg-rom\t" + QByteArray::number(fields.value("prgRomSize").toInteger()) +
+            "\nchr-rom\t" + QByteArray::number(fields.value("chrRomSize").toInteger()) +
+            "\nmapper\t" + QByteArray::number(fields.value("mapper").toInteger()) + "\n";
+        QCOMPARE(fromJson, lines);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQobCli)

@@ -2,6 +2,8 @@
 // in the formats' own terms (record layout, RLE, variable-length numbers, checksums).
 #include "bps_patch.h"
 #include "endzone_colour_writer.h"
+#include "endzone_name.h"
+#include "fs_path.h"
 #include "ips_patch.h"
 #include "patch_appliers.h"
 #include "rom_editor.h"
@@ -10,6 +12,12 @@
 #include "synthetic_rom.h"
 
 #include <QtTest>
+
+#include <functional>
+#include <map>
+#include <queue>
+#include <random>
+#include <tuple>
 
 namespace {
 
@@ -40,6 +48,158 @@ QByteArray ips(std::initializer_list<QByteArray> records) {
     return patch + "EOF";
 }
 
+// beat's number length, counted here from the format's description.
+qint64 beatNumberBytes(quint64 value) {
+    qint64 bytes = 1;
+    for (quint64 limit = 128; value >= limit; limit = (limit << 7) + 128)
+        ++bytes;
+    return bytes;
+}
+
+qint64 beatActionBytes(int kind, qint64 length) {
+    return beatNumberBytes((static_cast<quint64>(length - 1) << 2) | static_cast<quint64>(kind));
+}
+
+qint64 beatOffsetBytes(qint64 delta) {
+    return beatNumberBytes(delta < 0 ? (static_cast<quint64>(-delta) << 1) | 1
+                                     : static_cast<quint64>(delta) << 1);
+}
+
+// The bytes before the first difference, which both the writer and the searches below read with
+// one SourceRead.
+qint64 unchangedPrefix(const QByteArray& source, const QByteArray& target) {
+    qint64 first = 0;
+    while (first < target.size() && first < source.size() && source[first] == target[first])
+        ++first;
+    return first;
+}
+
+// The size of the shortest BPS patch found by a best-first search over every action sequence:
+// states are (bytes written, source pointer, target pointer), each action of every length from
+// every place a copy may read (in [copyLow, copyHigh); SourceCopy only when sourceCopies).
+// Exponential in nothing, but its states grow with the square of the span: for short spans.
+qint64 referenceBpsSize(const QByteArray& source, const QByteArray& target, qint64 copyLow,
+                        qint64 copyHigh, bool sourceCopies) {
+    const qint64 first = unchangedPrefix(source, target);
+    qint64 end = target.size();
+    while (end > first && end <= source.size() && source[end - 1] == target[end - 1])
+        --end;
+    const qint64 fixed = 4 + beatNumberBytes(source.size()) + beatNumberBytes(target.size()) +
+                         beatNumberBytes(0) + 12;
+    using State = std::tuple<qint64, qint64, qint64>; // written, source and target pointers
+    std::map<State, qint64> cost;
+    using Entry = std::pair<qint64, State>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    const qint64 start = first > 0 ? beatActionBytes(0, first) : 0;
+    cost[{first, 0, 0}] = start;
+    open.push({start, {first, 0, 0}});
+    while (!open.empty()) {
+        const qint64 paid = open.top().first;
+        const State state = open.top().second;
+        open.pop();
+        if (paid != cost[state])
+            continue;
+        const auto [at, s, t] = state;
+        if (at == target.size())
+            return fixed + paid;
+        auto reach = [&](qint64 more, qint64 written, qint64 ns, qint64 nt) {
+            const State next{written, ns, nt};
+            const auto found = cost.find(next);
+            if (found == cost.end() || paid + more < found->second) {
+                cost[next] = paid + more;
+                open.push({paid + more, next});
+            }
+        };
+        if (at >= end) { // only kept bytes are left: one SourceRead takes them
+            reach(at < target.size() ? beatActionBytes(0, target.size() - at) : 0, target.size(), s,
+                  t);
+            continue;
+        }
+        // Reads stop at the last change (reading on never pays: the closing SourceRead costs
+        // no more than the bytes would); copies may run on.
+        for (qint64 n = 1; at + n <= end; ++n)
+            reach(beatActionBytes(1, n) + n, at + n, s, t);
+        for (qint64 n = 1;
+             at + n <= std::min(source.size(), end) && source[at + n - 1] == target[at + n - 1];
+             ++n)
+            reach(beatActionBytes(0, n), at + n, s, t);
+        for (qint64 from = copyLow; from < copyHigh; ++from) {
+            for (qint64 n = 1;
+                 sourceCopies && from + n <= source.size() && at + n <= target.size() &&
+                 source[from + n - 1] == target[at + n - 1];
+                 ++n)
+                reach(beatActionBytes(2, n) + beatOffsetBytes(from - s), at + n, from + n, t);
+            for (qint64 n = 1;
+                 from < at && at + n <= target.size() && target[from + n - 1] == target[at + n - 1];
+                 ++n)
+                reach(beatActionBytes(3, n) + beatOffsetBytes(from - t), at + n, s, from + n);
+        }
+    }
+    return -1;
+}
+
+// The size of the shortest IPS patch whose records do not overlap, by trying every way to cut
+// the bytes from the first change on into records and gaps (a gap only over unchanged bytes).
+// Exponential: for spans of a dozen bytes.
+qint64 exhaustiveIpsSize(const QByteArray& original, const QByteArray& target) {
+    auto changed = [&](qint64 i) { return i >= original.size() || original[i] != target[i]; };
+    std::function<qint64(qint64)> cheapest = [&](qint64 at) -> qint64 {
+        while (at < target.size() && !changed(at))
+            ++at;
+        if (at == target.size())
+            return 0;
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (qint64 end = at + 1; end <= target.size(); ++end) {
+            best = std::min(best, 5 + (end - at) + cheapest(end));
+            bool run = true;
+            for (qint64 i = at; i < end; ++i)
+                run = run && target[i] == target[at];
+            if (run)
+                best = std::min(best, 8 + cheapest(end));
+        }
+        return best;
+    };
+    return 8 + cheapest(0);
+}
+
+// The shortest IPS patch with records that do not overlap, by a plain dynamic programme over
+// every record's start and end in the changed span (quadratic; the writer's own is linear).
+qint64 quadraticIpsSize(const QByteArray& original, const QByteArray& target) {
+    auto changed = [&](qint64 i) { return i >= original.size() || original[i] != target[i]; };
+    const qint64 first = unchangedPrefix(original, target);
+    qint64 end = target.size();
+    while (end > first && !changed(end - 1))
+        --end;
+    std::vector<qint64> best(static_cast<std::size_t>(end - first + 1), 0);
+    for (qint64 j = 1; j <= end - first; ++j) {
+        qint64 cheapest = changed(first + j - 1) ? std::numeric_limits<qint64>::max()
+                                                 : best[static_cast<std::size_t>(j - 1)];
+        bool run = true;
+        for (qint64 i = j - 1; i >= 0; --i) {
+            run = run && target[first + i] == target[first + j - 1];
+            const qint64 before = best[static_cast<std::size_t>(i)];
+            cheapest = std::min(cheapest, before + 5 + (j - i));
+            if (run)
+                cheapest = std::min(cheapest, before + 8);
+        }
+        best[static_cast<std::size_t>(j)] = cheapest;
+    }
+    return 8 + best.back();
+}
+
+// A place in bytes, drawn at random.
+qsizetype placeIn(std::mt19937& random, const QByteArray& bytes) {
+    return static_cast<qsizetype>(random() % static_cast<std::uint32_t>(bytes.size()));
+}
+
+// Small files over a few byte values, so that runs and repeats abound.
+QByteArray smallFile(std::mt19937& random, int size, int values) {
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>('a' + random() % static_cast<unsigned>(values)));
+    return bytes;
+}
+
 } // namespace
 
 class TestPatchWriters : public QObject {
@@ -55,6 +215,10 @@ private slots:
     void bpsKnownAnswer();
     void bpsNumbers_data();
     void bpsNumbers();
+    void bpsIsTheShortestOnSmallFiles();
+    void ipsIsTheShortestOnSmallFiles();
+    void editPatches_data();
+    void editPatches();
     void crcOfTheTestsIsTheStandardOne();
     void patchedImageRefusesOffsetsOutside();
 };
@@ -230,6 +394,132 @@ void TestPatchWriters::bpsNumbers() {
     const patches::BpsApplied applied = patches::applyBps(file, patch);
     QVERIFY2(applied.error.isEmpty(), qPrintable(applied.error));
     QCOMPARE(applied.target, file);
+}
+
+void TestPatchWriters::bpsIsTheShortestOnSmallFiles() {
+    // Files of a few bytes over two to four values, the target made from the source by changes,
+    // moves and repeats, or drawn afresh: the writer's patch is exactly as short as the best
+    // any action sequence can do after the unchanged bytes in front.
+    std::mt19937 random(17);
+    for (int round = 0; round < 400; ++round) {
+        const int values = 2 + round % 3;
+        const QByteArray source = smallFile(random, 4 + static_cast<int>(random() % 9), values);
+        QByteArray target = source;
+        switch (round % 4) {
+        case 0: // a few bytes changed
+            for (int k = 0; k < 3; ++k)
+                target[placeIn(random, target)] = static_cast<char>('a' + random() % values);
+            break;
+        case 1: // a piece copied to another place
+            target.replace(placeIn(random, target), 4, source.mid(placeIn(random, source), 4));
+            break;
+        case 2: // longer or shorter
+            target = round % 8 == 2 ? target + smallFile(random, 3, values) : target.left(3);
+            target[0] = 'z';
+            break;
+        default:
+            target = smallFile(random, 4 + static_cast<int>(random() % 9), values);
+        }
+        const QByteArray patch = makeBpsPatch(source, target);
+        const patches::BpsApplied applied = patches::applyBps(source, patch);
+        const QByteArray pair = source + " -> " + target;
+        QVERIFY2(applied.error.isEmpty(), qPrintable(applied.error + " for " + pair));
+        QCOMPARE(applied.target, target);
+        const qint64 copyHigh = std::max(source.size(), target.size());
+        QVERIFY2(patch.size() == referenceBpsSize(source, target, 0, copyHigh, true),
+                 pair.constData());
+    }
+}
+
+void TestPatchWriters::ipsIsTheShortestOnSmallFiles() {
+    std::mt19937 random(23);
+    for (int round = 0; round < 400; ++round) {
+        const int values = 2 + round % 3;
+        const QByteArray original = smallFile(random, 4 + static_cast<int>(random() % 9), values);
+        QByteArray target = round % 5 == 0 ? original + smallFile(random, 3, values) : original;
+        for (int k = 0; k < 4; ++k)
+            target[placeIn(random, target)] = static_cast<char>('a' + random() % values);
+        const QByteArray patch = makeIpsPatch(original, target);
+        QString error;
+        QCOMPARE(patches::applyIps(original, patch, &error), target);
+        QVERIFY2(patch.size() == exhaustiveIpsSize(original, target),
+                 (original + " -> " + target).constData());
+    }
+}
+
+void TestPatchWriters::editPatches_data() {
+    // What the ROM holds before the edit, and the edit as the window makes it in place. A
+    // ceiling of 0 means none: the sizes a widely used patch creator gives for four edits.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("colour"); // -1 for a name edit
+    QTest::addColumn<int>("ipsCeiling");
+    QTest::addColumn<int>("bpsCeiling");
+
+    const QByteArray rom = synthetic::romImage();
+    QByteArray art = rom;
+    for (EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right})
+        for (int k = 1; k <= 18; ++k)
+            for (const RomOffset offset : cellGroupOffsets(side, k))
+                art[offset] = static_cast<char>(0x40 + k);
+    for (int side = 0; side < 2; ++side) {
+        const char* sideName = side == 0 ? "left" : "right";
+        const auto endzone = static_cast<EndzoneSide>(side);
+        for (int c = 0; c < static_cast<int>(kEndzoneColours.size()); ++c)
+            QTest::addRow("%s %s", sideName, kEndzoneColours[c].name)
+                << rom << side << QString() << c << 0 << 0;
+        for (int length = 0; length <= 9; ++length) {
+            const QString name = QStringLiteral("Bears.TOP").left(length);
+            QTest::addRow("%s name of %d", sideName, length) << rom << side << name << -1 << 0 << 0;
+        }
+        QTest::addRow("%s name over custom art", sideName)
+            << art << side << QStringLiteral("Bears") << -1 << 0 << 0;
+        QTest::addRow("%s name equal to what is there", sideName)
+            << patchedImage(rom, RomEditor::nameEdit(endzone, QStringLiteral("Lions")).patch)
+            << side << QStringLiteral("Lions") << -1 << 0 << 0;
+    }
+    QTest::newRow("left GIANTS") << rom << 0 << QStringLiteral("GIANTS") << -1 << 201 << 0;
+    QTest::newRow("left two spaces") << rom << 0 << QStringLiteral("  ") << -1 << 164 << 0;
+    QTest::newRow("right Cowboys") << rom << 1 << QStringLiteral("Cowboys") << -1 << 0 << 187;
+    QTest::newRow("right a.b") << rom << 1 << QStringLiteral("a.b") << -1 << 0 << 163;
+}
+
+void TestPatchWriters::editPatches() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, side);
+    QFETCH(QString, name);
+    QFETCH(int, colour);
+    QFETCH(int, ipsCeiling);
+    QFETCH(int, bpsCeiling);
+
+    const synthetic::RomOnDisk file(before);
+    RomEditor editor;
+    editor.acceptRom(fsPath(file.path()));
+    const auto endzone = static_cast<EndzoneSide>(side);
+    if (colour < 0)
+        editor.setEndzoneName(endzone, name);
+    else
+        editor.setEndzoneColour(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]);
+    const QByteArray edited = file.bytes();
+
+    const QByteArray ips = makeIpsPatch(before, edited);
+    QString error;
+    const QByteArray fromIps = patches::applyIps(before, ips, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QOB_COMPARE_IMAGE(fromIps, edited);
+    QCOMPARE(ips.size(), quadraticIpsSize(before, edited));
+
+    const QByteArray bps = makeBpsPatch(before, edited);
+    const patches::BpsApplied fromBps = patches::applyBps(before, bps);
+    QVERIFY2(fromBps.error.isEmpty(), qPrintable(fromBps.error));
+    QOB_COMPARE_IMAGE(fromBps.target, edited);
+    // The best the reads alone can do, searched over every action sequence without copies.
+    QVERIFY(bps.size() <= referenceBpsSize(before, edited, 0, 0, false));
+    if (ipsCeiling > 0)
+        QVERIFY(ips.size() <= ipsCeiling);
+    if (bpsCeiling > 0)
+        QVERIFY(bps.size() <= bpsCeiling);
 }
 
 void TestPatchWriters::crcOfTheTestsIsTheStandardOne() {
