@@ -153,7 +153,7 @@ CheckResult checkRomFile(const QString& path) {
 }
 
 void writePatch(const QString& path, const RomPatch& patch) {
-    writePatch(path, nativePath(path), patch);
+    writePatch(path, QFile::encodeName(path), patch);
 }
 
 void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
@@ -225,7 +225,7 @@ QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
     std::array<char, kReadLimit> buffer;
-    const char* span = openSupportedRom(file, path, nativePath(path), access, first,
+    const char* span = openSupportedRom(file, path, QFile::encodeName(path), access, first,
                                         first + length - 1, buffer);
     return QByteArray(span, length);
 }
@@ -254,7 +254,7 @@ QString openFailureReason(const QString& path) {
 QByteArray readRomImage(const QString& path) {
     constexpr auto access = NativeFile::Access::Read;
     NativeFile file;
-    const std::int64_t size = openLockedRom(file, path, nativePath(path), access);
+    const std::int64_t size = openLockedRom(file, path, QFile::encodeName(path), access);
     if (size > kMaxRomImageSize) {
         unsigned char signature = 0;
         readExactly(file, path, access, SignatureOffset, &signature, 1);
