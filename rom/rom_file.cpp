@@ -156,9 +156,10 @@ void writePatch(const QString& path, const RomPatch& patch) {
     writePatch(path, QFile::encodeName(path), patch);
 }
 
-void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch) {
+bool writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch,
+                QByteArray* replaced, const QByteArray* expected) {
     if (patch.empty())
-        return;
+        return true;
     // One pass with no calls: the patch has a hundred or more bytes for a name.
     RomOffset first = patch.front().offset;
     RomOffset last = first;
@@ -182,6 +183,10 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
     NativeFile file;
     std::array<char, kReadLimit> buffer;
     char* const span = openSupportedRom(file, path, nativePath, access, first, last, buffer);
+    if (expected && QByteArrayView(span, length) != *expected)
+        return false;
+    if (replaced)
+        *replaced = QByteArray(span, length);
 
     // Keep the span as it was, for putting it back when the write fails: it lies within one
     // 512-byte block, so this is one short copy on the stack, cheaper than keeping the bytes
@@ -219,6 +224,7 @@ void writePatch(const QString& path, const QByteArray& nativePath, const RomPatc
                          QStringLiteral("The file may now hold the new bytes or the old ones"));
         refuse(path, access, reason);
     }
+    return true;
 }
 
 QByteArray readRomSpan(const QString& path, RomOffset first, qint64 length) {

@@ -36,7 +36,11 @@ CheckResult checkRomFile(const QString& path);
 // written; the message says whether the file is as it was or may have been left changed.
 // nativePath is path in the system's encoding (QFile::encodeName), converted once by the
 // caller; the other form converts it on each call.
-void writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch);
+// With replaced, the span's bytes as they were before the write are put there. With expected,
+// the span is written only if it holds exactly those bytes now: otherwise nothing is written
+// and the call returns false.
+bool writePatch(const QString& path, const QByteArray& nativePath, const RomPatch& patch,
+                QByteArray* replaced = nullptr, const QByteArray* expected = nullptr);
 void writePatch(const QString& path, const RomPatch& patch);
 
 // The length bytes from offset first of the ROM at path. Opens the file read-only, checks
