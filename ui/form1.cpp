@@ -77,6 +77,14 @@ bool isMenuShortcut(const QKeyEvent* key) {
            pressed == QKeySequence(Qt::CTRL | Qt::Key_A);
 }
 
+bool isHistoryShortcut(const QKeyEvent* key, const QList<QAction*>& actions) {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : actions)
+        if (action->shortcuts().contains(pressed))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Form1::Form1(Dialogs& dialogs, QWidget* parent)
@@ -139,6 +147,8 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
     connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QApplication::quit,
             Qt::QueuedConnection);
+    m_history.attach(m_ui->mnuUndoItem, m_ui->mnuRedoItem);
+    connect(&m_history, &RomHistory::stepped, this, &Form1::showHistoryStep);
     connect(m_ui->mnuHelpQOB, &QAction::triggered, this, &Form1::showHelp);
     connect(qApp, &QApplication::focusChanged, this, &Form1::keepFocusOnHelp);
     connect(m_ui->mnuQOB, &QAction::triggered, this, &Form1::showAbout);
@@ -247,6 +257,7 @@ void Form1::openRom(const QString& path) {
         break;
     case CheckResult::NotSupported:
         noshowboxes();
+        m_history.clear();
         m_dialogs.showMessage(this, QStringLiteral("This is not a Tecmo Super Bowl rom."));
         break;
     case CheckResult::OpenFailed:
@@ -256,6 +267,7 @@ void Form1::openRom(const QString& path) {
 
 void Form1::useRom(const QString& path) {
     m_editor.acceptRom(path);
+    m_history.clear();
     showboxes();
     showReadout();
 }
@@ -311,11 +323,26 @@ template <typename Edit> void Form1::runEdit(Edit edit) {
 
 void Form1::saveName(EndzoneSide side) {
     const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
-    runEdit([&] { return m_editor.setEndzoneName(side, name); });
+    runEdit([&] {
+        RomChange change;
+        const QString text = m_editor.setEndzoneName(side, name, &change);
+        m_history.record(side, EndzonePart::Name, change);
+        return text;
+    });
 }
 
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
-    runEdit([&] { return m_editor.setEndzoneColour(side, colour); });
+    runEdit([&] {
+        RomChange change;
+        const QString text = m_editor.setEndzoneColour(side, colour, &change);
+        m_history.record(side, EndzonePart::Colour, change);
+        return text;
+    });
+}
+
+void Form1::showHistoryStep(const QString& message) {
+    showReadout();
+    m_dialogs.showMessage(this, message);
 }
 
 void Form1::showAbout() {
@@ -392,6 +419,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))
         return true;
+    if (watched == m_ui->Text3 && event->type() == QEvent::ShortcutOverride &&
+        isHistoryShortcut(static_cast<QKeyEvent*>(event), {m_ui->mnuUndoItem, m_ui->mnuRedoItem})) {
+        // Taken by the help panel, which does nothing with it: no key changes the ROM behind
+        // the panel.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride &&
         isMenuShortcut(static_cast<QKeyEvent*>(event))) {
         // Left unaccepted, the key goes on to the menu's shortcut.
