@@ -71,6 +71,19 @@ QString droppedRomPath(const QMimeData* mime) {
     return urls.front().toLocalFile();
 }
 
+// Why the ROM at path, named from outside, cannot be used: the core's own words, naming the
+// file. Empty when it can be read after all.
+QString unusableRomReason(const QString& path) {
+    RomEditor probe;
+    probe.acceptRom(path);
+    try {
+        probe.readEndzones();
+    } catch (const RomError& error) {
+        return error.message();
+    }
+    return {};
+}
+
 bool isMenuShortcut(const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
     return pressed == QKeySequence(Qt::CTRL | Qt::Key_H) ||
@@ -238,6 +251,12 @@ void Form1::runStartUp(const std::optional<QString>& romPath) {
         useRom(path);
     } else {
         noshowboxes();
+        // A file named from outside was meant to be opened: say first which one failed, and why.
+        if (romPath && !romPath->isEmpty()) {
+            const QString reason = unusableRomReason(path);
+            if (!reason.isEmpty())
+                m_dialogs.showMessage(this, reason);
+        }
         m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
     }
 }
