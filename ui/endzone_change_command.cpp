@@ -55,14 +55,14 @@ QString EndzoneChangeCommand::subject() const {
 }
 
 QString EndzoneChangeCommand::confirmation(Step step, const EndzoneReadout* now) const {
-    const bool undo = step == Step::Undo;
+    const bool back = step == Step::Undo;
     if (!now)
-        return subject() + (undo ? QStringLiteral(" has been changed back.")
+        return subject() + (back ? QStringLiteral(" has been changed back.")
                                  : QStringLiteral(" has been changed again."));
     const QString value =
         m_part == EndzonePart::Name ? nameNow(now->name, step) : colourNow(now->colour);
     return QStringLiteral("%1 has been changed %2to %3.")
-        .arg(subject(), undo ? QStringLiteral("back ") : QString(), value);
+        .arg(subject(), back ? QStringLiteral("back ") : QString(), value);
 }
 
 QString EndzoneChangeCommand::refusal(Step step) const {

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // Window positions are given in twips; 15 of them make one pixel.
@@ -92,10 +94,8 @@ bool isMenuShortcut(const QKeyEvent* key) {
 
 bool isHistoryShortcut(const QKeyEvent* key, const QList<QAction*>& actions) {
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction* action : actions)
-        if (action->shortcuts().contains(pressed))
-            return true;
-    return false;
+    return std::ranges::any_of(
+        actions, [&](const QAction* action) { return action->shortcuts().contains(pressed); });
 }
 
 } // namespace
@@ -344,7 +344,7 @@ void Form1::saveName(EndzoneSide side) {
     const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
     runEdit([&] {
         RomChange change;
-        const QString text = m_editor.setEndzoneName(side, name, &change);
+        QString text = m_editor.setEndzoneName(side, name, &change);
         m_history.record(side, EndzonePart::Name, change);
         return text;
     });
@@ -353,7 +353,7 @@ void Form1::saveName(EndzoneSide side) {
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
     runEdit([&] {
         RomChange change;
-        const QString text = m_editor.setEndzoneColour(side, colour, &change);
+        QString text = m_editor.setEndzoneColour(side, colour, &change);
         m_history.record(side, EndzonePart::Colour, change);
         return text;
     });
