@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 using appearance::twips;
@@ -70,10 +72,27 @@ QString droppedRomPath(const QMimeData* mime) {
     return urls.front().toLocalFile();
 }
 
+// Why the ROM at path, named from outside, cannot be used: the core's own words, naming the
+// file. Empty when it can be read after all.
+QString unusableRomReason(const std::filesystem::path& path) {
+    try {
+        RomEditor().openRom(path);
+    } catch (const RomError& error) {
+        return error.message();
+    }
+    return {};
+}
+
 bool isMenuShortcut(const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
     return pressed == QKeySequence(Qt::CTRL | Qt::Key_H) ||
            pressed == QKeySequence(Qt::CTRL | Qt::Key_A);
+}
+
+bool isHistoryShortcut(const QKeyEvent* key, const QList<QAction*>& actions) {
+    const QKeySequence pressed(key->keyCombination());
+    return std::ranges::any_of(
+        actions, [&](const QAction* action) { return action->shortcuts().contains(pressed); });
 }
 
 } // namespace
@@ -160,6 +179,8 @@ void Form1::createActions() {
     connect(m_ui->mnuOpenItem, &QAction::triggered, this, &Form1::loadRom);
     connect(m_ui->mnuExitItem, &QAction::triggered, qApp, &QApplication::quit,
             Qt::QueuedConnection);
+    m_history.attach(m_ui->mnuUndoItem, m_ui->mnuRedoItem);
+    connect(&m_history, &RomHistory::stepped, this, &Form1::showHistoryStep);
     connect(m_ui->mnuHelpQOB, &QAction::triggered, this, &Form1::showHelp);
     connect(qApp, &QApplication::focusChanged, this, &Form1::keepFocusOnHelp);
     connect(m_ui->mnuQOB, &QAction::triggered, this, &Form1::showAbout);
@@ -256,6 +277,12 @@ void Form1::runStartUp(const std::optional<QString>& romPath) {
         useRom(path);
     } else {
         noshowboxes();
+        // A file named from outside was meant to be opened: say first which one failed, and why.
+        if (romPath && !romPath->isEmpty()) {
+            const QString reason = unusableRomReason(path);
+            if (!reason.isEmpty())
+                m_dialogs.showMessage(this, reason);
+        }
         m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
     }
 }
@@ -275,6 +302,7 @@ void Form1::openRom(const std::filesystem::path& path) {
         break;
     case CheckResult::NotSupported:
         noshowboxes();
+        m_history.clear();
         m_dialogs.showMessage(this, QStringLiteral("This is not a Tecmo Super Bowl rom."));
         break;
     case CheckResult::OpenFailed:
@@ -284,6 +312,7 @@ void Form1::openRom(const std::filesystem::path& path) {
 
 void Form1::useRom(const std::filesystem::path& path) {
     m_editor.acceptRom(path);
+    m_history.clear();
     showboxes();
     showReadout();
 }
@@ -333,11 +362,26 @@ template <typename Edit> void Form1::runEdit(Edit edit) {
 
 void Form1::saveName(EndzoneSide side) {
     const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
-    runEdit([&] { return m_editor.setEndzoneName(side, name); });
+    runEdit([&] {
+        RomChange change;
+        QString text = m_editor.setEndzoneName(side, name, &change);
+        m_history.record(side, EndzonePart::Name, change);
+        return text;
+    });
 }
 
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
-    runEdit([&] { return m_editor.setEndzoneColour(side, colour); });
+    runEdit([&] {
+        RomChange change;
+        QString text = m_editor.setEndzoneColour(side, colour, &change);
+        m_history.record(side, EndzonePart::Colour, change);
+        return text;
+    });
+}
+
+void Form1::showHistoryStep(const QString& message) {
+    showReadout();
+    m_dialogs.showMessage(this, message);
 }
 
 void Form1::showAbout() {
@@ -414,6 +458,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))
         return true;
+    if (watched == m_ui->Text3 && event->type() == QEvent::ShortcutOverride &&
+        isHistoryShortcut(static_cast<QKeyEvent*>(event), {m_ui->mnuUndoItem, m_ui->mnuRedoItem})) {
+        // Taken by the help panel, which does nothing with it: no key changes the ROM behind
+        // the panel.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride &&
         isMenuShortcut(static_cast<QKeyEvent*>(event))) {
         // Left unaccepted, the key goes on to the menu's shortcut.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rom_editor.h"
+#include "rom_history.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -72,6 +73,7 @@ private:
     bool handleRomDrag(QEvent* event);
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
+    void showHistoryStep(const QString& message);
     void showAbout();
     void showHelp();
     void hideHelp();
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<Ui::Form1> m_ui;
     Dialogs& m_dialogs;
     RomEditor m_editor;
+    RomHistory m_history{m_editor};
     QList<QLabel*> m_label4;
     QList<ColourButtonWidget> m_colourButtons;
     bool m_centred = false;

@@ -10,20 +10,29 @@
 
 frmSplash::frmSplash(Dialogs& dialogs, std::optional<QString> romPath, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_dialogs(dialogs),
-      m_romPath(std::move(romPath)), m_picture(new QLabel(this)) {
+      m_romPath(std::move(romPath)) {
     setObjectName(QStringLiteral("frmSplash"));
-    setFixedSize(appearance::twips(5880), appearance::twips(3660));
     setFocusPolicy(Qt::StrongFocus);
 
-    // One pixel wider and taller than the window, so that it fills it to the edges.
+    // The window is its client area with the fixed dialog border around it: the border takes
+    // nothing of the picture.
+    constexpr int border = RaisedFrame::kWidth;
+    setContentsMargins(border, border, border, border);
+    const QSize client(appearance::twips(5880), appearance::twips(3660));
+    setFixedSize(client + QSize(2 * border, 2 * border));
+    auto* clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("clientArea"));
+    clientArea->setGeometry(contentsRect());
+
+    // One pixel wider and taller than the client area, so that it fills it to the edges.
+    m_picture = new QLabel(clientArea);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(0, 0, appearance::twips(5895), appearance::twips(3675));
     m_picture->setPixmap(appearance::titlePicture(devicePixelRatio()));
     m_picture->installEventFilter(this);
 
-    // The fixed dialog border, laid over the picture's edges so that the window keeps its size.
-    m_frame = new RaisedFrame(this);
-    m_frame->setGeometry(rect());
+    auto* frame = new RaisedFrame(this);
+    frame->setGeometry(rect());
 }
 
 frmSplash::~frmSplash() = default;
@@ -69,15 +78,11 @@ bool frmSplash::focusNextPrevChild(bool) {
 }
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        // A click on the border does nothing: only the picture inside it hands over.
-        const QPoint at = m_picture->mapTo(this, mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && m_frame->geometry().contains(at) &&
-            m_frame->inside().contains(m_frame->mapFrom(this, at))) {
-            handOver();
-            return true;
-        }
+    // The picture lies within the border, so a click on the border never reaches it.
+    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        handOver();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -8,7 +8,6 @@
 class Dialogs;
 class Form1;
 class QLabel;
-class RaisedFrame;
 
 // The title window shown at start. A key that types a character, or a click on the picture,
 // opens the main window (which asks for the ROM while the title is still up) and then hides
@@ -36,7 +35,6 @@ private:
 
     Dialogs& m_dialogs;
     std::optional<QString> m_romPath;
-    QLabel* m_picture;
-    RaisedFrame* m_frame = nullptr;
+    QLabel* m_picture = nullptr;
     std::unique_ptr<Form1> m_form;
 };

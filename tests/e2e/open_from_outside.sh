@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # qob FILE, as a file manager starts it, on a real (virtual) screen: after the title, a
 # supported ROM opens straight into the main window, where a SAVE writes into that file; a
-# rejected file and a missing one bring the start-up message box instead, and are left as
-# they were. No open-file dialog appears in any of them.
+# rejected file and a missing one bring a box that names the file and says why, then the
+# start-up message box, and are left as they were. No open-file dialog appears in any of them.
 #   open_from_outside.sh QOB_BINARY MAKE_SYNTHETIC_ROM_BINARY
 set -euo pipefail
 qob=$1
@@ -51,15 +51,25 @@ stop
 bytes() { od -An -tx1 -j "$1" -N "$2" "$work/Super Bowl.nes" | tr -d ' \n'; }
 [ "$(bytes $((0x2C6C3)) 4)" = 38253938 ] || fail "BEARS was not written into the named ROM"
 
-# A file that is not a supported ROM, and a file that is not there.
+# A file that is not a supported ROM, and a file that is not there: first a box that names the
+# file and says why, then the start-up message.
 printf 'not a rom' >"$work/Notes.nes"
-for case in "$work/Notes.nes" "$work/Missing.nes"; do
-    start "$case"
-    window --name '^QOB$' >/dev/null # the start-up message
-    no_open_dialog "$case"
+for case in "$work/Notes.nes:the file is too short to be a Tecmo Super Bowl rom" \
+    "$work/Missing.nes:No such file or directory (error 2)"; do
+    file=${case%%:*}
+    start "$file"
+    box=$(next_message)
+    text=$(message_text "$box")
+    [ "$text" = "Could not read \"$file\": ${case#*:}." ] || fail "$file: the first box says: $text"
+    no_open_dialog "$file"
+    xdotool key Return
+    box=$(next_message "$box")
+    text=$(message_text "$box")
+    [ "$text" = "You must first open a Tecmo Super Bowl rom." ] ||
+        fail "$file: the second box says: $text"
     xdotool key Return
     window --name '^QOB $' >/dev/null
-    no_open_dialog "$case"
+    no_open_dialog "$file"
     stop
 done
 [ "$(cat "$work/Notes.nes")" = 'not a rom' ] || fail "the rejected file changed"

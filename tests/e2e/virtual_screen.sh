@@ -28,3 +28,25 @@ window() {
     done
     fail "no window found by: $*"
 }
+
+# The text of the message box with this window id, as the box copies it on Ctrl+C (title,
+# text and buttons between dashed lines); the text is its fourth line.
+message_text() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null | sed -n 4p
+}
+
+# Waits for a visible message box (titled "QOB") other than the one with the id given; prints
+# its id.
+next_message() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^QOB$' 2>/dev/null | grep -vx "${1:-none}" |
+            tail -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no message box came after ${1:-none}"
+}

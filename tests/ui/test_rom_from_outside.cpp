@@ -7,6 +7,7 @@
 #include "frm_splash.h"
 #include "fs_path.h"
 #include "synthetic_rom.h"
+#include "unprivileged.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,6 +29,7 @@ class TestRomFromOutside : public QObject {
 private slots:
     void startUp_data();
     void startUp();
+    void unreadableFileIsNamed();
     void laterLoadsStillAsk();
 };
 
@@ -41,10 +43,25 @@ void TestRomFromOutside::startUp_data() {
     QTest::newRow("supported rom opens without asking")
         << "rom" << 0 << "shown" << QStringList() << true;
     // A rejected file gets the start-up flow's words, not those of File > Load Rom.
-    QTest::newRow("not a rom") << "not a rom" << 0 << "hidden" << QStringList{kMustOpen} << false;
-    QTest::newRow("missing file") << "missing file" << 0 << "hidden" << QStringList{kMustOpen}
-                                  << false;
-    QTest::newRow("folder") << "folder" << 0 << "hidden" << QStringList{kMustOpen} << false;
+    // First which file could not be used and why ("%1" stands for its path).
+    QTest::newRow("not a rom")
+        << "not a rom" << 0 << "hidden"
+        << QStringList{"Could not read \"%1\": it is not a Tecmo Super Bowl rom.", kMustOpen}
+        << false;
+    QTest::newRow("too short")
+        << "too short" << 0 << "hidden"
+        << QStringList{"Could not read \"%1\": the file is too short to be a Tecmo Super Bowl "
+                       "rom.",
+                       kMustOpen}
+        << false;
+    QTest::newRow("missing file")
+        << "missing file" << 0 << "hidden"
+        << QStringList{"Could not read \"%1\": No such file or directory (error 2).", kMustOpen}
+        << false;
+    QTest::newRow("folder") << "folder" << 0 << "hidden"
+                            << QStringList{"Could not read \"%1\": it is not a regular file.",
+                                           kMustOpen}
+                            << false;
     // An empty name names no file: the same outcome as a Cancel, without a dialog.
     QTest::newRow("empty name") << "empty" << 0 << "hidden" << QStringList{kMustOpen} << false;
     QTest::newRow("no name asks") << "none" << 1 << "shown" << QStringList() << true;
@@ -57,7 +74,10 @@ void TestRomFromOutside::startUp() {
     QFETCH(QStringList, messages);
     QFETCH(bool, accepted);
     RomOnDisk rom(synthetic::romImage(), "bowl.nes");
-    RomOnDisk notARom(synthetic::romImage(4096), "notes.nes");
+    QByteArray unsigned_ = synthetic::romImage();
+    unsigned_[synthetic::kSignatureOffset] = 0x00;
+    RomOnDisk notARom(unsigned_, "notes.nes");
+    RomOnDisk tooShort(synthetic::romImage(4096), "short.nes");
     QDir(rom.dir()).mkdir("folder.nes");
     const QString missing = QDir(rom.dir()).filePath("missing.nes");
     const QByteArray before = rom.bytes();
@@ -67,6 +87,8 @@ void TestRomFromOutside::startUp() {
         path = rom.path();
     else if (named == "not a rom")
         path = notARom.path();
+    else if (named == "too short")
+        path = tooShort.path();
     else if (named == "missing file")
         path = missing;
     else if (named == "folder")
@@ -84,12 +106,31 @@ void TestRomFromOutside::startUp() {
     QVERIFY(form && form->isVisible());
     QVERIFY(!splash.isVisible());
     QCOMPARE(dialogs.fileDialogs, fileDialogs);
+    for (QString& message : messages)
+        message.replace("%1", path.value_or(QString()));
     QCOMPARE(dialogs.messages, messages);
     QCOMPARE(editingControlsState(form), controls);
     QCOMPARE(form->editor().RomPath(), fsPath(accepted ? rom.path() : QString()));
     // Opening and checking never writes: the ROM is as it was, and no file was made.
     QCOMPARE(rom.bytes(), before);
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TestRomFromOutside::unreadableFileIsNamed() {
+    RomOnDisk rom(synthetic::romImage(), "bowl.nes");
+    QVERIFY(QFile::setPermissions(rom.path(), QFile::WriteOwner));
+
+    const QString shown = runUnprivileged([&] {
+        FakeDialogs dialogs;
+        frmSplash splash(dialogs, rom.path());
+        splash.show();
+        QTest::keyClick(&splash, Qt::Key_Space);
+        return dialogs.messages.join('\n') + '\n' + editingControlsState(splash.mainWindow());
+    });
+
+    QCOMPARE(shown.split('\n'),
+             (QStringList{"Could not read \"" + rom.path() + "\": Permission denied (error 13).",
+                          kMustOpen, "hidden"}));
 }
 
 void TestRomFromOutside::laterLoadsStillAsk() {

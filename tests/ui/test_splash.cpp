@@ -54,7 +54,12 @@ private slots:
 void TestSplash::look() {
     Title title;
     QCOMPARE(title.splash.objectName(), QString("frmSplash"));
-    QCOMPARE(title.splash.size(), QSize(392, 244));
+    // The client area, with the two-pixel border around it.
+    auto* client = title.splash.findChild<QWidget*>("clientArea");
+    QVERIFY(client);
+    QCOMPARE(client->geometry(), QRect(2, 2, 392, 244));
+    QCOMPARE(title.splash.contentsRect(), client->geometry());
+    QCOMPARE(title.splash.size(), QSize(396, 248));
     QVERIFY(title.splash.windowFlags() & Qt::FramelessWindowHint);
     // A splash screen window is kept out of the task bar.
     QCOMPARE(title.splash.windowType(), Qt::SplashScreen);
@@ -64,13 +69,17 @@ void TestSplash::look() {
 
     auto* picture = title.splash.findChild<QLabel*>("Picture1");
     QVERIFY(picture);
+    QCOMPARE(picture->parentWidget(), client);
     QCOMPARE(picture->geometry(), QRect(0, 0, 393, 245));
     QCOMPARE(picture->pixmap().size(), QSize(393, 245));
     // The picture drawn for the program, pixel for pixel, from pixels kept ready to show.
     QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              QImage(QOB_TITLE_PNG).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(QResource(":/qob/title.rgb32").compressionAlgorithm(), QResource::NoCompression);
-    QCOMPARE(title.splash.childAt(391, 243), picture);
+    QCOMPARE(title.splash.childAt(2, 2), picture);
+    QCOMPARE(title.splash.childAt(2 + 391, 2 + 243), picture);
+    QVERIFY(title.splash.childAt(1, 1) != picture);
+    QVERIFY(title.splash.childAt(2 + 392, 2 + 244) != picture);
     QVERIFY(!title.handedOver());
 }
 
@@ -129,42 +138,42 @@ void TestSplash::keys() {
 void TestSplash::border() {
     Title title;
     const QImage shown = title.splash.grab().toImage();
-    QCOMPARE(shown.size(), QSize(392, 244));
-    // Two lines of shades, lit from the top left: light and white above and left, dark grey
-    // and grey below and right.
+    QCOMPARE(shown.size(), QSize(396, 248));
+    // Two lines of shades around the client area, lit from the top left: light and white above
+    // and left, dark grey and grey below and right.
     const QColor light(0xE3, 0xE3, 0xE3), white(0xFF, 0xFF, 0xFF), deep(0x69, 0x69, 0x69),
         shade(0xA0, 0xA0, 0xA0);
-    for (int x = 0; x < 391; ++x) {
+    for (int x = 0; x < 395; ++x) {
         QCOMPARE(shown.pixelColor(x, 0), light);
-        QCOMPARE(shown.pixelColor(x, 243), deep);
+        QCOMPARE(shown.pixelColor(x, 247), deep);
     }
-    for (int y = 0; y < 243; ++y) {
+    for (int y = 0; y < 247; ++y) {
         QCOMPARE(shown.pixelColor(0, y), light);
-        QCOMPARE(shown.pixelColor(391, y), deep);
+        QCOMPARE(shown.pixelColor(395, y), deep);
     }
-    for (int x = 1; x < 390; ++x) {
+    for (int x = 1; x < 394; ++x) {
         QCOMPARE(shown.pixelColor(x, 1), white);
-        QCOMPARE(shown.pixelColor(x, 242), shade);
+        QCOMPARE(shown.pixelColor(x, 246), shade);
     }
-    for (int y = 1; y < 242; ++y) {
+    for (int y = 1; y < 246; ++y) {
         QCOMPARE(shown.pixelColor(1, y), white);
-        QCOMPARE(shown.pixelColor(390, y), shade);
+        QCOMPARE(shown.pixelColor(394, y), shade);
     }
-    // Inside the border, the picture as it is.
+    // Inside the border, the whole picture as it is, its edges included (the picture's one
+    // extra row and column lie beyond the client area).
     auto* picture = title.splash.findChild<QLabel*>("Picture1");
     const QImage original = picture->pixmap().toImage().convertToFormat(shown.format());
-    QCOMPARE(shown.copy(2, 2, 388, 240), original.copy(2, 2, 388, 240));
+    QCOMPARE(shown.copy(2, 2, 392, 244), original.copy(0, 0, 392, 244));
 
-    // A click on the border does nothing; one just inside it hands over.
-    // (QTest takes the point 0,0 for the middle of the widget.)
+    // A click on the border does nothing; one on the picture's first pixel hands over. The
+    // clicks go to the window, which passes each to what lies at its point.
     for (const QPoint at : {QPoint(0, 1), QPoint(1, 0), QPoint(1, 120), QPoint(200, 1),
-                            QPoint(390, 120), QPoint(391, 243), QPoint(200, 242)}) {
-        QTest::mouseClick(picture, Qt::LeftButton, {}, at);
-        QTest::mouseClick(&title.splash, Qt::LeftButton, {}, at);
+                            QPoint(394, 120), QPoint(395, 247), QPoint(200, 246)}) {
+        QTest::mouseClick(title.splash.windowHandle(), Qt::LeftButton, {}, at);
         QVERIFY2(title.splash.isVisible() && !title.splash.mainWindow(),
                  qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
     }
-    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(title.splash.windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(title.handedOver());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,6 +67,7 @@ void TestSystemDialogs::messageBox() {
     QMessageBox::StandardButtons standard;
     bool modal = false;
     bool buttonHasIcon = true;
+    QString copied;
     whenUp<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
@@ -74,6 +76,9 @@ void TestSystemDialogs::messageBox() {
         icon = box->icon();
         modal = box->isModal();
         buttonHasIcon = !box->button(QMessageBox::Ok)->icon().isNull();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
         box->button(QMessageBox::Ok)->click();
     });
 
@@ -88,6 +93,10 @@ void TestSystemDialogs::messageBox() {
     QVERIFY(modal);
     // A plain OK button: no tick from the style either.
     QVERIFY(!buttonHasIcon);
+    // Ctrl+C copies the box as a Windows message box does.
+    QCOMPARE(copied, QString("---------------------------\nQOB\n---------------------------\n"
+                             "The left endzone name has been changed to <B>.\n"
+                             "---------------------------\nOK\n---------------------------\n"));
 }
 
 void TestSystemDialogs::startUpMessageCentred() {
@@ -111,10 +120,10 @@ void TestSystemDialogs::startUpMessageCentred() {
 
     QCOMPARE(text, QString("You must first open a Tecmo Super Bowl rom."));
     QVERIFY(!form.isVisible());
-    // In the middle of the screen, as a box without an owner on screen is placed (Qt leaves
-    // room for a title bar), not in the corner where the window has not appeared yet.
+    // In the middle of the screen, once the box has its final size, not in the corner where
+    // the window has not appeared yet.
     const QPoint offCentre = box.center() - screen.center();
-    QVERIFY2(std::abs(offCentre.x()) <= 12 && std::abs(offCentre.y()) <= 42,
+    QVERIFY2(std::abs(offCentre.x()) <= 4 && std::abs(offCentre.y()) <= 4,
              qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
