@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -597,9 +598,7 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--repeat") == 0)
         return repeat(argc, argv);
     const Options options = parse(argc, argv);
@@ -623,4 +622,16 @@ int main(int argc, char** argv) {
     if (all || options.only == QLatin1String("startup"))
         benchStartup(options, options.disk);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A path the system cannot name, or no memory: say so rather than end in a crash.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "qob_bench: %s\n", error.what());
+        return 1;
+    }
 }

@@ -108,13 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             finding("a byte outside the side's name area changed",
                     QString("offset 0x%1 for %2").arg(i, 0, 16).arg(text));
     }
-    const QString sideName = side == EndzoneSide::Left ? "left" : "right";
+    const QString sideWord = side == EndzoneSide::Left ? "left" : "right";
     if (characters == 0) {
-        if (changed || confirmation != "No changes were made to the " + sideName + " endzone.")
+        if (changed || confirmation != "No changes were made to the " + sideWord + " endzone.")
             finding("an empty name did something", confirmation);
         return 0;
     }
-    if (!confirmation.startsWith("The " + sideName + " endzone name has been changed to "))
+    if (!confirmation.startsWith("The " + sideWord + " endzone name has been changed to "))
         finding("unexpected confirmation", confirmation);
     // Put the old name bytes back for the next input.
     QFile file(fixture.path);

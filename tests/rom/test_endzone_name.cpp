@@ -200,8 +200,8 @@ void TestEndzoneName::writesName() {
 
     const QString text = editor.setEndzoneName(side, input);
 
-    const QString sideName = side == EndzoneSide::Left ? "left" : "right";
-    QCOMPARE(text, "The " + sideName + " endzone name has been changed to " + shown + ".");
+    const QString sideWord = side == EndzoneSide::Left ? "left" : "right";
+    QCOMPARE(text, "The " + sideWord + " endzone name has been changed to " + shown + ".");
     const bool nine = input.toUcs4().size() % 2 == 1;
     QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, expectedWrites(side, layout, nine)));
 }

@@ -136,12 +136,14 @@ void TestRomChange::rewriteSpan() {
 
     QCOMPARE(editor.rewriteSpan(change.first, change.after, change.before), rewritten);
 
-    QOB_COMPARE_IMAGE(rom.bytes(), rewritten ? original : before);
-    // And forward again, as a redo does.
-    if (rewritten) {
-        QVERIFY(editor.rewriteSpan(change.first, change.before, change.after));
+    if (!rewritten) {
         QOB_COMPARE_IMAGE(rom.bytes(), before);
+        return;
     }
+    QOB_COMPARE_IMAGE(rom.bytes(), original);
+    // And forward again, as a redo does.
+    QVERIFY(editor.rewriteSpan(change.first, change.before, change.after));
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
 
 void TestRomChange::rewriteSpanRefuses_data() {
