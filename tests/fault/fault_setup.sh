@@ -5,7 +5,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 driver=$1
 make_rom=$2
 script=$(basename "$0" .sh)
-command -v strace >/dev/null || { echo "$script: strace is missing (tools/setup)"; exit 1; }
+command -v strace >/dev/null ||
+    { echo "$script: strace is missing (bash tools/setup --tests)"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -45,7 +45,8 @@ for element in "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     grep -qF "$element" "$metainfo" || fail "the metadata lacks $element"
 done
 grep -q '<image>https://' "$metainfo" || fail "the metadata has no screenshot"
-grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" || fail "the metadata names no release"
+grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" ||
+    fail "the metadata names no release"
 
 # Each PNG icon is as large as the folder it sits in says (width and height from the header).
 for size in 48 64 128 256; do

@@ -57,7 +57,7 @@ private: // NOLINT(readability-redundant-access-specifiers): the slots, which mo
 
 void TestInjectedFaults::initTestCase() {
     m_strace = QStandardPaths::findExecutable("strace");
-    QVERIFY2(!m_strace.isEmpty(), "strace is missing: tools/setup installs it");
+    QVERIFY2(!m_strace.isEmpty(), "strace is missing: tools/setup --tests installs it");
     QProcess probe;
     probe.start(m_strace, {"-qq", "-o", "/dev/null", "true"});
     QVERIFY(probe.waitForFinished());

@@ -37,5 +37,6 @@ mkdir "$tree/rom"
 printf 'int one() { return 1; }\n' >"$tree/rom/one.cpp"
 printf 'int one();\n' >"$tree/rom/one.h"
 out=$(bash "$check" "$tree" 2>&1) || true
-[ "${out%%$'\n'*}" = "check: clang-format on 2 files" ] || fail "with one source and one header: $out"
+[ "${out%%$'\n'*}" = "check: clang-format on 2 files" ] ||
+    fail "with one source and one header: $out"
 echo "check_sources: empty and generated-only trees refused; a real source is checked"
