@@ -3,6 +3,7 @@
 #include "bps_patch.h"
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
+#include "endzone_side.h"
 #include "fs_path.h"
 #include "ips_patch.h"
 #include "patch_appliers.h"
@@ -464,18 +465,19 @@ void TestPatchWriters::editPatches_data() {
             for (const RomOffset offset : cellGroupOffsets(side, k))
                 art[offset] = static_cast<char>(0x40 + k);
     for (int side = 0; side < 2; ++side) {
-        const char* sideName = side == 0 ? "left" : "right";
         const auto endzone = static_cast<EndzoneSide>(side);
+        const QByteArray sideWord = sideName(endzone).latin1();
         for (int c = 0; c < static_cast<int>(kEndzoneColours.size()); ++c)
-            QTest::addRow("%s %s", sideName, kEndzoneColours[c].name)
+            QTest::addRow("%s %s", sideWord.constData(), kEndzoneColours[c].name)
                 << rom << side << QString() << c << 0 << 0;
         for (int length = 0; length <= 9; ++length) {
             const QString name = QStringLiteral("Bears.TOP").left(length);
-            QTest::addRow("%s name of %d", sideName, length) << rom << side << name << -1 << 0 << 0;
+            QTest::addRow("%s name of %d", sideWord.constData(), length)
+                << rom << side << name << -1 << 0 << 0;
         }
-        QTest::addRow("%s name over custom art", sideName)
+        QTest::addRow("%s name over custom art", sideWord.constData())
             << art << side << QStringLiteral("Bears") << -1 << 0 << 0;
-        QTest::addRow("%s name equal to what is there", sideName)
+        QTest::addRow("%s name equal to what is there", sideWord.constData())
             << patchedImage(rom, RomEditor::nameEdit(endzone, QStringLiteral("Lions")).patch)
             << side << QStringLiteral("Lions") << -1 << 0 << 0;
     }
