@@ -8,6 +8,10 @@
 
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include "windows_console.h"
+#endif
+
 namespace {
 
 const QString kDescription = QStringLiteral(
@@ -158,6 +162,10 @@ int CommandLine::failure(const QString& message) const {
 }
 
 void CommandLine::print(std::FILE* stream, const QString& text) {
+#ifdef Q_OS_WIN
+    if (writeToConsole(stream, text))
+        return;
+#endif
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);

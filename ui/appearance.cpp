@@ -4,6 +4,8 @@
 #include <QResource>
 
 #ifdef Q_OS_WIN
+#include <QFontDatabase>
+
 #include <windows.h>
 #endif
 
@@ -68,7 +70,19 @@ QColor systemColour(SystemColour colour) {
 
 QString narrowFamily() {
 #ifdef Q_OS_WIN
-    return QStringLiteral("Arial Narrow");
+    // Arial Narrow comes with Office, not with Windows. Where it is missing, the program's own
+    // copy of Liberation Sans Narrow, drawn to the same widths, takes its place.
+    static const QString family = [] {
+        const QString arialNarrow = QStringLiteral("Arial Narrow");
+        if (QFontDatabase::hasFamily(arialNarrow))
+            return arialNarrow;
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/qob/fonts/LiberationSansNarrow-Regular.ttf"));
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/qob/fonts/LiberationSansNarrow-Bold.ttf"));
+        return QStringLiteral("Liberation Sans Narrow");
+    }();
+    return family;
 #else
     return QStringLiteral("Liberation Sans Narrow");
 #endif
