@@ -18,10 +18,11 @@ start_virtual_screen() {
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
-# Waits for a visible window that xdotool's search finds; prints its id.
+# Waits for a visible window that xdotool's search finds, for window_wait tenths of a second
+# (10 s unless the sourcing script sets it); prints its id.
 window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq "${window_wait:-100}"); do
         id=$(xdotool search --onlyvisible "$@" 2>/dev/null | tail -n 1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # qob-cli.exe under Wine against the Linux qob-cli, on copies of the same ROMs: every command
 # must give the same standard output and error, exit status, ROM bytes and patch file, byte for
-# byte, apart from Windows' line ends and its name for the program.
+# byte, apart from Windows' line ends, its name for the program and its words for an error
+# (whose number must be the same).
 #   cli_matches_linux.sh WINE_RUN WINE_PREFIX QOB_CLI_EXE LINUX_QOB_CLI MAKE_SYNTHETIC_ROM
 set -euo pipefail
 wine_run=$1
@@ -37,20 +38,24 @@ compare() {
     (cd "$work/linux" && "$linux_cli" "$@" >../linux.out 2>../linux.err) || status_linux=$?
     (cd "$work/windows" && "$wine_run" --prefix "$prefix" "$windows_cli" "$@" >../windows.out 2>../windows.err) ||
         status_windows=$?
+    # The system's own words for an error differ; its number may not.
+    local reason='s/: [^:"]* (error \([0-9]*\))\.$/: (the system'"'"'s reason) (error \1)./'
     for stream in out err; do
-        sed -e 's/\r$//' -e 's/qob-cli\.exe/qob-cli/g' "$work/windows.$stream" >"$work/windows.$stream.unix"
+        sed -e "$reason" "$work/linux.$stream" >"$work/linux.$stream.seen"
+        sed -e 's/\r$//' -e 's/qob-cli\.exe/qob-cli/g' -e "$reason" "$work/windows.$stream" \
+            >"$work/windows.$stream.seen"
     done
     local problems=()
     [ "$status_linux" = "$status_windows" ] ||
         problems+=("exit status $status_windows, on Linux $status_linux")
-    cmp -s "$work/linux.out" "$work/windows.out.unix" || problems+=("standard output differs")
-    cmp -s "$work/linux.err" "$work/windows.err.unix" || problems+=("standard error differs")
+    cmp -s "$work/linux.out.seen" "$work/windows.out.seen" || problems+=("standard output differs")
+    cmp -s "$work/linux.err.seen" "$work/windows.err.seen" || problems+=("standard error differs")
     diff -r "$work/linux" "$work/windows" >/dev/null || problems+=("the files differ")
     if ((${#problems[@]})); then
         failures=$((failures + 1))
         echo "FAIL $label: $(IFS=';'; echo "${problems[*]}")"
-        diff "$work/linux.out" "$work/windows.out.unix" | head -n 10 || true
-        diff "$work/linux.err" "$work/windows.err.unix" | head -n 10 || true
+        diff "$work/linux.out.seen" "$work/windows.out.seen" | head -n 10 || true
+        diff "$work/linux.err.seen" "$work/windows.err.seen" | head -n 10 || true
     else
         echo "ok   $label (exit $status_linux)"
     fi

@@ -13,6 +13,7 @@ linux_cli=$4
 make_rom=$5
 pictures=$6
 name=end-to-end-wine
+window_wait=600 # a Wine that starts its server first may take a while on a busy machine
 source "$(dirname "$0")/../e2e/virtual_screen.sh"
 mkdir -p "$pictures"
 
