@@ -58,8 +58,8 @@ bool NativeFile::fail() {
         nullptr, static_cast<DWORD>(m_errorNumber), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
         reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     // The system's messages end with a line break, which a one-line message has no room for.
-    m_error = length ? QString::fromWCharArray(text, length).trimmed()
-                     : QStringLiteral("unknown error");
+    m_error =
+        length ? QString::fromWCharArray(text, length).trimmed() : QStringLiteral("unknown error");
     ::LocalFree(text);
     return false;
 }
@@ -69,9 +69,9 @@ bool NativeFile::open(const std::filesystem::path& path, Access access) {
     // writing the file, as they may on Linux; the lock below keeps other copies of QOB out.
     // FILE_FLAG_BACKUP_SEMANTICS lets a folder open, so that it is refused as a folder.
     const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const HANDLE handle = ::CreateFileW(systemPath(path).c_str(), rights,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = ::CreateFileW(
+        systemPath(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         m_notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;

@@ -66,10 +66,10 @@ private slots:
 };
 
 void TestWindowsFiles::refused_data() {
-    QTest::addColumn<QString>("name");     // a name in the ROM's folder, or a device
-    QTest::addColumn<bool>("device");      // whether name is a device rather than a file name
-    QTest::addColumn<QString>("reason");   // the end of the refusal
-    QTest::addColumn<bool>("readOnly");    // whether the ROM is made read-only first
+    QTest::addColumn<QString>("name");   // a name in the ROM's folder, or a device
+    QTest::addColumn<bool>("device");    // whether name is a device rather than a file name
+    QTest::addColumn<QString>("reason"); // the end of the refusal
+    QTest::addColumn<bool>("readOnly");  // whether the ROM is made read-only first
     QTest::newRow("missing file") << "missing.nes" << false << "(error 2)." << false;
     QTest::newRow("folder") << "folder" << false << "it is not a regular file." << false;
     QTest::newRow("NUL") << "NUL" << true << "it is not a regular file." << false;
