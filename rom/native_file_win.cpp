@@ -141,9 +141,9 @@ std::int64_t NativeFile::readAt(std::int64_t offset, void* data, std::int64_t si
         OVERLAPPED position = at(offset + done);
         DWORD n = 0;
         if (!::ReadFile(handle, bytes + done, chunk(size - done), &n, &position)) {
-            if (::GetLastError() == ERROR_HANDLE_EOF)
-                break;
             const DWORD error = ::GetLastError();
+            if (error == ERROR_HANDLE_EOF)
+                break;
             m_notSeekable = ::GetFileType(handle) != FILE_TYPE_DISK;
             ::SetLastError(error);
             return fail(), -1;

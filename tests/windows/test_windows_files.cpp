@@ -2,6 +2,7 @@
 // paths it takes that Linux has no trouble with: long ones and ones beyond the ANSI code page.
 // Run as an unprivileged user, as a Windows user is: Wine run as root writes read-only files.
 #include "fs_path.h"
+#include "native_file.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "synthetic_rom.h"
@@ -61,6 +62,7 @@ private slots:
     void refused_data();
     void refused();
     void heldWithoutWriteSharing();
+    void lockedByAnotherEdit();
     void unusualPaths_data();
     void unusualPaths();
 };
@@ -117,6 +119,21 @@ void TestWindowsFiles::heldWithoutWriteSharing() {
     }
     QCOMPARE(edit(rom.path()), QString());
     QVERIFY(rom.bytes() != before);
+}
+
+// While another edit holds the ROM's lock, an edit waits for it and then gives up, writing
+// nothing.
+void TestWindowsFiles::lockedByAnotherEdit() {
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+    NativeFile other;
+    QVERIFY(other.open(fsPath(rom.path()), NativeFile::Access::ReadWrite));
+    QCOMPARE(other.lock(NativeFile::Lock::Exclusive, std::chrono::milliseconds(0)),
+             NativeFile::LockResult::Locked);
+    QCOMPARE(edit(rom.path()),
+             QStringLiteral("Could not change \"%1\": it is being changed by another program.")
+                 .arg(QDir::toNativeSeparators(rom.path())));
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
 
 void TestWindowsFiles::unusualPaths_data() {
