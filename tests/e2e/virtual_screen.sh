@@ -7,7 +7,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "$name: $*" >&2; exit 1; }
+# Says what failed, with what the program printed (the scripts keep it in $work/qob.log).
+fail() {
+    echo "$name: $*" >&2
+    [ ! -s "$work/qob.log" ] || sed 's/^/    /' "$work/qob.log" >&2
+    exit 1
+}
 
 start_virtual_screen() {
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
