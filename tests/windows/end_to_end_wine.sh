@@ -18,6 +18,9 @@ source "$(dirname "$0")/../e2e/virtual_screen.sh"
 mkdir -p "$pictures"
 
 start_virtual_screen
+# Tests without a screen may have left the prefix's Wine server up for a moment; a program
+# started in it now would find no screen to make windows on. It ends by itself.
+WINEPREFIX=$prefix wineserver -w
 "$make_rom" "$work/Super Bowl.nes"
 cp "$work/Super Bowl.nes" "$work/expected.nes"
 
