@@ -4,7 +4,9 @@
 //   qob_bench [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] [--only edits|check|startup]
 //   qob_bench --repeat KIND N FILE      (for bench/count_syscalls.sh, count_instructions.sh)
 // --brief runs a few pairs of everything, so that CI can run it and the program cannot rot.
+#include "endzone_reader.h"
 #include "rom_editor.h"
+#include "rom_file.h"
 #include "rom_layout.h"
 
 #include <QByteArray>
@@ -312,7 +314,10 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         const QString pacing =
             pause.count() ? QStringLiteral("5 ms apart") : QStringLiteral("back to back");
         const Pairs colour = interleave(
-            count, [&](int i) { editor.setEndzoneColour(sides[i % 2], kEndzoneColours[i % 12]); },
+            count,
+            [&](int i) {
+                editor.writeEdit(RomEditor::colourEdit(sides[i % 2], kEndzoneColours[i % 12]));
+            },
             [&](int i) {
                 const Span s = colourSpans[i % 24];
                 plain.edit(s.offset, s.length);
@@ -321,7 +326,8 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         printRow(QStringLiteral("colour edit / floor, %1, %2").arg(fs, pacing), colour, "us", 1e3,
                  goal);
         const Pairs name = interleave(
-            count, [&](int i) { editor.setEndzoneName(sides[i % 2], names[(i / 2) % 2]); },
+            count,
+            [&](int i) { editor.writeEdit(RomEditor::nameEdit(sides[i % 2], names[(i / 2) % 2])); },
             [&](int i) {
                 const Span s = nameSpans[i % 4];
                 plain.edit(s.offset, s.length);
@@ -332,7 +338,10 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         // The same edits against the floor with the editor's two extra calls: the core's own
         // share of the ratio above. For reference; the goal is against the plain floor.
         const Pairs colourLocked = interleave(
-            count, [&](int i) { editor.setEndzoneColour(sides[i % 2], kEndzoneColours[i % 12]); },
+            count,
+            [&](int i) {
+                editor.writeEdit(RomEditor::colourEdit(sides[i % 2], kEndzoneColours[i % 12]));
+            },
             [&](int i) {
                 const Span s = colourSpans[i % 24];
                 plain.lockedEdit(s.offset, s.length);
@@ -341,7 +350,8 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         printRow(QStringLiteral("  colour edit / floor+statx+lock, %1, %2").arg(fs, pacing),
                  colourLocked, "us", 1e3, goal);
         const Pairs nameLocked = interleave(
-            count, [&](int i) { editor.setEndzoneName(sides[i % 2], names[(i / 2) % 2]); },
+            count,
+            [&](int i) { editor.writeEdit(RomEditor::nameEdit(sides[i % 2], names[(i / 2) % 2])); },
             [&](int i) {
                 const Span s = nameSpans[i % 4];
                 plain.lockedEdit(s.offset, s.length);
@@ -353,7 +363,10 @@ void benchEdits(const Options& options, const QString& where, double goal) {
             // Each of the two calls on its own, back to back: where the gap to the floor goes.
             for (const bool statxAlone : {true, false}) {
                 const Pairs one = interleave(
-                    count, [&](int i) { editor.setEndzoneName(sides[i % 2], names[(i / 2) % 2]); },
+                    count,
+                    [&](int i) {
+                        editor.writeEdit(RomEditor::nameEdit(sides[i % 2], names[(i / 2) % 2]));
+                    },
                     [&](int i) {
                         const Span s = nameSpans[i % 4];
                         plain.lockedEdit(s.offset, s.length, statxAlone, !statxAlone);
@@ -408,7 +421,7 @@ void benchCheck(const Options& options, const QString& where) {
     printRow(QStringLiteral("checkRom / open+pread(1)+close, %1").arg(fs),
              batched(
                  [&] {
-                     if (RomEditor::checkRom(romFile) != CheckResult::Supported)
+                     if (checkRom(romFile).result != CheckResult::Supported)
                          die("checkRom refused the ROM");
                  },
                  [&] { plain.read(SignatureOffset, 1); }),
@@ -416,14 +429,14 @@ void benchCheck(const Options& options, const QString& where) {
     // The readout's reference reads the one region that holds both end zones' bytes.
     const RomOffset readoutFirst = kEndzonesSpan.first;
     const qint64 readoutLength = kEndzonesSpan.length();
-    printRow(
-        QStringLiteral("readEndzones / open+pread(span)+close, %1").arg(fs),
-        batched([&] { editor.readEndzones(); }, [&] { plain.read(readoutFirst, readoutLength); }),
-        "us", 1e3, 1.2);
+    printRow(QStringLiteral("readEndzones / open+pread(span)+close, %1").arg(fs),
+             batched([&] { readEndzones(editor.RomPath()); },
+                     [&] { plain.read(readoutFirst, readoutLength); }),
+             "us", 1e3, 1.2);
     // Against the same read with the readout's two extra calls (statx, shared lock): the
     // decoding's own share. For reference; the goal is against the plain read.
     printRow(QStringLiteral("  readEndzones / open+statx+lock+pread+close, %1").arg(fs),
-             batched([&] { editor.readEndzones(); },
+             batched([&] { readEndzones(editor.RomPath()); },
                      [&] { plain.lockedRead(readoutFirst, readoutLength); }),
              "us", 1e3, 1.2);
 }
@@ -552,13 +565,13 @@ int repeat(int argc, char** argv) {
         else if (kind == "floor-readout")
             plain.read(kEndzonesSpan.first, kEndzonesSpan.length());
         else if (kind == "colour")
-            editor.setEndzoneColour(side, kEndzoneColours[i % 12]);
+            editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[i % 12]));
         else if (kind == "name")
-            editor.setEndzoneName(side, QStringLiteral("cardinals"));
+            editor.writeEdit(RomEditor::nameEdit(side, QStringLiteral("cardinals")));
         else if (kind == "check")
-            RomEditor::checkRom(romFile);
+            checkRom(romFile);
         else if (kind == "readout")
-            editor.readEndzones();
+            readEndzones(editor.RomPath());
         else
             return 2;
     }

@@ -1,19 +1,36 @@
 #include "commands.h"
 
+#include "endzone_reader.h"
 #include "identity_text.h"
 #include "readout_text.h"
+#include "rom_error.h"
+#include "rom_file.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// An editor of the ROM named on the command line; throws RomError saying why it cannot be
+// edited.
+RomEditor editorOf(const QString& rom) {
+    RomEditor editor;
+    const RomCheck check = editor.openRom(QFileInfo(rom).filesystemFilePath());
+    if (check.result != CheckResult::Supported)
+        throw RomError(check.refusal);
+    return editor;
+}
+
+} // namespace
+
 CommandOutput showCommand(const QStringList& args, bool json) {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("show takes one ROM")};
-    RomEditor editor;
-    editor.openRom(QFileInfo(args[0]).filesystemFilePath());
-    const RomReadout readout = editor.readEndzones();
-    const RomIdentity identity = editor.identity();
+    // One read of the whole file gives both the end zones and what identifies the file.
+    const QByteArray image = readRomImage(QFileInfo(args[0]).filesystemFilePath());
+    const RomReadout readout = readEndzonesFrom(image);
+    const RomIdentity identity = romIdentity(image);
     if (!json)
         return {readoutLines(readout) + identityLines(identity)};
     QJsonObject object = readoutJson(readout);
@@ -24,8 +41,8 @@ CommandOutput showCommand(const QStringList& args, bool json) {
 CommandOutput checkCommand(const QStringList& args) {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("check takes one ROM")};
-    QString reason;
-    switch (RomEditor::checkRom(QFileInfo(args[0]).filesystemFilePath(), &reason)) {
+    const RomCheck check = checkRom(QFileInfo(args[0]).filesystemFilePath());
+    switch (check.result) {
     case CheckResult::Supported:
         return {QStringLiteral("supported\n")};
     case CheckResult::NotSupported:
@@ -33,7 +50,7 @@ CommandOutput checkCommand(const QStringList& args) {
     case CheckResult::OpenFailed:
         break;
     }
-    return {QStringLiteral("cannot open: %1\n").arg(reason), Failed};
+    return {QStringLiteral("cannot open: %1\n").arg(check.whyNotOpened), Failed};
 }
 
 CommandOutput editCommand(EditKind kind, const QStringList& args,
@@ -55,8 +72,7 @@ CommandOutput editCommand(EditKind kind, const QStringList& args,
     // here, before the ROM is opened.
     const RomEdit edit =
         name ? RomEditor::nameEdit(*side, args[1]) : RomEditor::colourEdit(*side, *colour);
-    RomEditor editor;
-    editor.openRom(QFileInfo(args[2]).filesystemFilePath());
+    RomEditor editor = editorOf(args[2]);
     const QString confirmation =
         patch ? editor.writePatchFile(edit, *patch) : editor.writeEdit(edit);
     return {confirmation + u'\n'};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom_editor.h"
+#include "endzone_readout.h"
 
 #include <QJsonObject>
 #include <QString>

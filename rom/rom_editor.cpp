@@ -2,9 +2,7 @@
 
 #include "bps_patch.h"
 #include "endzone_colour_writer.h"
-#include "endzone_glyphs.h"
 #include "endzone_name.h"
-#include "endzone_reader.h"
 #include "ips_patch.h"
 #include "message_text.h"
 #include "patch_file.h"
@@ -22,20 +20,15 @@ constexpr int kQuotedNameLength = 20;
 
 } // namespace
 
-CheckResult RomEditor::checkRom(const std::filesystem::path& path, QString* whyNotOpened) {
-    return checkRomFile(path, whyNotOpened);
-}
-
 void RomEditor::acceptRom(const std::filesystem::path& path) {
     m_romPath = path;
 }
 
-void RomEditor::openRom(const std::filesystem::path& path) {
-    if (checkRomFile(path) != CheckResult::Supported) {
-        checkRomReadable(path); // throws the reason
-        throw RomError(QStringLiteral("\"%1\" is not a Tecmo Super Bowl rom.").arg(pathText(path)));
-    }
-    acceptRom(path);
+RomCheck RomEditor::openRom(const std::filesystem::path& path) {
+    RomCheck check = ::checkRom(path);
+    if (check.result == CheckResult::Supported)
+        acceptRom(path);
+    return check;
 }
 
 RomEdit RomEditor::colourEdit(EndzoneSide side, const EndzoneColour& colour) {
@@ -55,15 +48,6 @@ RomEdit RomEditor::nameEdit(EndzoneSide side, const QString& text) {
     return edit;
 }
 
-QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour,
-                                    RomChange* change) {
-    return writeEdit(colourEdit(side, colour), change);
-}
-
-QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text, RomChange* change) {
-    return writeEdit(nameEdit(side, text), change);
-}
-
 QString RomEditor::writeEdit(const RomEdit& edit, RomChange* change) {
     if (change)
         *change = {};
@@ -72,11 +56,6 @@ QString RomEditor::writeEdit(const RomEdit& edit, RomChange* change) {
         writePatch(m_romPath, edit.patch, change);
     }
     return edit.confirmation;
-}
-
-bool RomEditor::rewriteSpan(RomOffset first, const QByteArray& from, const QByteArray& to) {
-    requireRom();
-    return ::rewriteSpan(m_romPath, first, from, to);
 }
 
 QString RomEditor::writePatchFile(const RomEdit& edit, const PatchFile& patch) const {
@@ -93,20 +72,6 @@ QString RomEditor::writePatchFile(const RomEdit& edit, const PatchFile& patch) c
                                                          : makeBpsPatch(original, target),
                   patch.replace);
     return edit.confirmation;
-}
-
-RomReadout RomEditor::readEndzones() const {
-    requireRom();
-    return ::readEndzones(m_romPath);
-}
-
-RomIdentity RomEditor::identity() const {
-    requireRom();
-    return romIdentity(readRomImage(m_romPath));
-}
-
-QString RomEditor::drawableCapitals() {
-    return ::drawableCapitals();
 }
 
 void RomEditor::requireRom() const {

@@ -53,14 +53,11 @@ bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t
     return file.writeAt(offset, bytes, length) == length && file.sync();
 }
 
-// Opens the ROM at path and checks, through that same open file, that it is a regular file
-// long enough for every offset the program reads or writes; then takes the lock (shared to
-// read, exclusive to write), which lasts until file is closed. Returns the file's size. Throws
-// RomError otherwise.
-std::int64_t openLockedRom(NativeFile& file, const std::filesystem::path& path,
-                           NativeFile::Access access) {
-    if (!file.open(path, access))
-        refuse(path, access, systemReason(file));
+// Checks, through the file opened at path, that it is a regular file long enough for every
+// offset the program reads or writes; then takes the lock (shared to read, exclusive to
+// write), which lasts until file is closed. Returns the file's size. Throws RomError otherwise.
+std::int64_t lockRom(NativeFile& file, const std::filesystem::path& path,
+                     NativeFile::Access access) {
     NativeFile::Status status;
     if (!file.status(status))
         refuse(path, access, systemReason(file));
@@ -83,6 +80,14 @@ std::int64_t openLockedRom(NativeFile& file, const std::filesystem::path& path,
         refuse(path, access, systemReason(file));
     }
     return status.size;
+}
+
+// Opens the ROM at path, then lockRom.
+std::int64_t openLockedRom(NativeFile& file, const std::filesystem::path& path,
+                           NativeFile::Access access) {
+    if (!file.open(path, access))
+        refuse(path, access, systemReason(file));
+    return lockRom(file, path, access);
 }
 
 // Reads exactly size bytes at offset. The file may have been cut short since its size was
@@ -204,40 +209,55 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
     return true;
 }
 
-} // namespace
-
-CheckResult checkRomFile(const std::filesystem::path& path, QString* whyNotOpened) {
-    auto openFailed = [&](const QString& why) {
-        if (whyNotOpened)
-            *whyNotOpened = why;
-        return CheckResult::OpenFailed;
-    };
+// What the signature byte of the file opened (or not) at path says, read without a lock: no
+// edit ever writes that byte, so another program's edit cannot change the answer.
+RomCheck checkSignatureByte(NativeFile& file, bool opened, const std::filesystem::path& path) {
+    auto found = [](CheckResult result) { return RomCheck{result, {}, {}}; };
+    auto openFailed = [](const QString& why) { return RomCheck{CheckResult::OpenFailed, why, {}}; };
     if (path.empty())
         return openFailed(QStringLiteral("no file name was given"));
-    NativeFile file;
-    if (!file.open(path, NativeFile::Access::Read))
-        return file.notFound() ? CheckResult::NotSupported : openFailed(file.errorString());
+    if (!opened)
+        return file.notFound() ? found(CheckResult::NotSupported) : openFailed(file.errorString());
     // The read itself tells what kind of file this is, without asking for its status: a folder
     // cannot be read, a pipe or a terminal cannot be read at an offset, a device reads like a
-    // file (and is then refused by every edit, which does ask). No lock either: no edit ever
-    // writes the signature byte, so another program's edit cannot change the answer.
+    // file (and is then refused by every edit, which does ask).
     unsigned char byte = 0;
     const auto read = file.readAt(SignatureOffset, &byte, 1);
-    if (read < 0) {
-        if (file.notSeekable())
-            return CheckResult::NotSupported;
-        return whyNotOpened ? openFailed(unreadableReason(file)) : CheckResult::OpenFailed;
-    }
-    return read == 1 && byte == SignatureByte ? CheckResult::Supported : CheckResult::NotSupported;
+    if (read < 0)
+        return file.notSeekable() ? found(CheckResult::NotSupported)
+                                  : openFailed(unreadableReason(file));
+    return found(read == 1 && byte == SignatureByte ? CheckResult::Supported
+                                                    : CheckResult::NotSupported);
 }
 
-void checkRomReadable(const std::filesystem::path& path) {
+// Why every read refuses the file opened (or not) at path: the checks of openLockedRom and the
+// signature byte, in that order.
+QString readRefusal(NativeFile& file, bool opened, const std::filesystem::path& path) {
     constexpr auto access = NativeFile::Access::Read;
+    try {
+        if (!opened)
+            refuse(path, access, systemReason(file));
+        lockRom(file, path, access);
+        unsigned char signature = 0;
+        readExactly(file, path, access, SignatureOffset, &signature, 1);
+        checkSignature(path, access, signature);
+    } catch (const RomError& error) {
+        return error.message();
+    }
+    // Only a file that was changed while it was being checked gets here.
+    return QStringLiteral("\"%1\" is not a Tecmo Super Bowl rom.").arg(pathText(path));
+}
+
+} // namespace
+
+RomCheck checkRom(const std::filesystem::path& path) {
     NativeFile file;
-    openLockedRom(file, path, access);
-    unsigned char signature = 0;
-    readExactly(file, path, access, SignatureOffset, &signature, 1);
-    checkSignature(path, access, signature);
+    // Even an empty path is given to the system, whose answer is the reason every read gives.
+    const bool opened = file.open(path, NativeFile::Access::Read);
+    RomCheck check = checkSignatureByte(file, opened, path);
+    if (check.result != CheckResult::Supported)
+        check.refusal = readRefusal(file, opened, path);
+    return check;
 }
 
 void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change) {

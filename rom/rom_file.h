@@ -22,15 +22,12 @@ inline constexpr std::int64_t kRomSpanLimit = 4096;
 // the most an IPS patch can address.
 inline constexpr std::int64_t kMaxRomImageSize = std::int64_t{16} * 1024 * 1024;
 
-// Reads the signature byte and nothing else; never creates or changes a file. For OpenFailed,
-// whyNotOpened (when given) receives the reason: the system's, or that no path was given or
-// that it names a folder.
-CheckResult checkRomFile(const std::filesystem::path& path, QString* whyNotOpened = nullptr);
-
-// Opens the ROM at path read-only and checks it as every read does: a regular file, long
-// enough for every offset, with the signature byte. Throws RomError ("Could not read ...")
-// when it is not; changes nothing.
-void checkRomReadable(const std::filesystem::path& path);
+// Whether the file at path is a ROM this program edits, from one open of the file that never
+// creates or changes it. A file is Supported when it holds the signature byte; for any other
+// the refusal gives the reason every read would give (not a regular file, too short, no
+// signature, the system's), and for OpenFailed whyNotOpened gives it in a few words: the
+// system's, or that no path was given or that it names a folder.
+RomCheck checkRom(const std::filesystem::path& path);
 
 // Puts every byte of the patch into the ROM at path as one step: it checks, through the same
 // open file, that the file is still a supported ROM long enough for every offset, then writes

@@ -42,6 +42,16 @@ enum class CheckResult {
     OpenFailed,   // the file could not be opened (no path, a folder, no permission)
 };
 
+// What checking a chosen file found, and why a file that is not Supported cannot be edited.
+struct RomCheck {
+    CheckResult result = CheckResult::OpenFailed;
+    // For OpenFailed: why, in a few words: "it is a folder", or the system's reason.
+    QString whyNotOpened;
+    // Unless Supported: the one line that tells a user which file cannot be edited and why:
+    // "Could not read "tsb.nes": it is not a Tecmo Super Bowl rom."
+    QString refusal;
+};
+
 // One change written to the ROM: the span it covers and the span's bytes before and after.
 struct RomChange {
     RomOffset first = 0;

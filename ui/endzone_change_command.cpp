@@ -1,5 +1,7 @@
 #include "endzone_change_command.h"
 
+#include "rom_file.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -43,8 +45,8 @@ EndzoneChangeCommand::EndzoneChangeCommand(EndzoneSide side, EndzonePart part, R
 
 bool EndzoneChangeCommand::write(RomEditor& editor, Step step) const {
     if (step == Step::Undo)
-        return editor.rewriteSpan(m_change.first, m_change.after, m_change.before);
-    return editor.rewriteSpan(m_change.first, m_change.before, m_change.after);
+        return rewriteSpan(editor.RomPath(), m_change.first, m_change.after, m_change.before);
+    return rewriteSpan(editor.RomPath(), m_change.first, m_change.before, m_change.after);
 }
 
 // The words the program's own confirmations begin with.

@@ -2,6 +2,7 @@
 
 #include "appearance.h"
 #include "dialogs.h"
+#include "endzone_reader.h"
 #include "face_button.h"
 #include "help_text.h"
 #include "name_field_font.h"
@@ -70,17 +71,6 @@ QString droppedRomPath(const QMimeData* mime) {
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
     return urls.front().toLocalFile();
-}
-
-// Why the ROM at path, named from outside, cannot be used: the core's own words, naming the
-// file. Empty when it can be read after all.
-QString unusableRomReason(const std::filesystem::path& path) {
-    try {
-        RomEditor().openRom(path);
-    } catch (const RomError& error) {
-        return error.message();
-    }
-    return {};
 }
 
 bool isMenuShortcut(const QKeyEvent* key) {
@@ -273,16 +263,14 @@ void Form1::runStartUp(const std::optional<QString>& romPath) {
         QFileInfo(romPath ? *romPath : m_dialogs.openRomFileName(this)).filesystemFilePath();
     // A Cancel leaves no file name, which cannot be opened: the same outcome as a rejected
     // file.
-    if (RomEditor::checkRom(path) == CheckResult::Supported) {
-        useRom(path);
+    const RomCheck check = m_editor.openRom(path);
+    if (check.result == CheckResult::Supported) {
+        useRom();
     } else {
         noshowboxes();
         // A file named from outside was meant to be opened: say first which one failed, and why.
-        if (romPath && !romPath->isEmpty()) {
-            const QString reason = unusableRomReason(path);
-            if (!reason.isEmpty())
-                m_dialogs.showMessage(this, reason);
-        }
+        if (romPath && !romPath->isEmpty())
+            m_dialogs.showMessage(this, check.refusal);
         m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
     }
 }
@@ -296,9 +284,9 @@ void Form1::loadRom() {
 
 // What File > Load Rom does with the chosen file, and what a drop does with the dropped one.
 void Form1::openRom(const std::filesystem::path& path) {
-    switch (RomEditor::checkRom(path)) {
+    switch (m_editor.openRom(path).result) {
     case CheckResult::Supported:
-        useRom(path);
+        useRom();
         break;
     case CheckResult::NotSupported:
         noshowboxes();
@@ -310,8 +298,7 @@ void Form1::openRom(const std::filesystem::path& path) {
     }
 }
 
-void Form1::useRom(const std::filesystem::path& path) {
-    m_editor.acceptRom(path);
+void Form1::useRom() {
     m_history.clear();
     showboxes();
     showReadout();
@@ -323,7 +310,7 @@ void Form1::useRom(const std::filesystem::path& path) {
 void Form1::showReadout() {
     RomReadout readout;
     try {
-        readout = m_editor.readEndzones();
+        readout = readEndzones(m_editor.RomPath());
     } catch (const RomError&) {
         // Seeing the names is a help, not a need: the edits say for themselves what is wrong
         // with the file.
@@ -364,7 +351,7 @@ void Form1::saveName(EndzoneSide side) {
     const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
     runEdit([&] {
         RomChange change;
-        QString text = m_editor.setEndzoneName(side, name, &change);
+        QString text = m_editor.writeEdit(RomEditor::nameEdit(side, name), &change);
         m_history.record(side, EndzonePart::Name, change);
         return text;
     });
@@ -373,7 +360,7 @@ void Form1::saveName(EndzoneSide side) {
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
     runEdit([&] {
         RomChange change;
-        QString text = m_editor.setEndzoneColour(side, colour, &change);
+        QString text = m_editor.writeEdit(RomEditor::colourEdit(side, colour), &change);
         m_history.record(side, EndzonePart::Colour, change);
         return text;
     });

@@ -67,7 +67,8 @@ private:
     void fitNameFields();
     void loadRom();
     void openRom(const std::filesystem::path& path);
-    void useRom(const std::filesystem::path& path);
+    // Shows the editing controls for the ROM the editor has just accepted.
+    void useRom();
     void showReadout();
     void clearReadout();
     bool handleRomDrag(QEvent* event);

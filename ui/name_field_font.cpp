@@ -1,6 +1,7 @@
 #include "name_field_font.h"
 
 #include "appearance.h"
+#include "endzone_glyphs.h"
 #include "rom_editor.h"
 
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ QChar widestDrawableCapital(const QFont& font) {
     const QFontMetricsF metrics(font);
     QChar widest;
     qreal widestAdvance = -1;
-    for (const QChar letter : RomEditor::drawableCapitals()) {
+    for (const QChar letter : drawableCapitals()) {
         const qreal advance = metrics.horizontalAdvance(letter);
         if (advance > widestAdvance) {
             widest = letter;

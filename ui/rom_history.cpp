@@ -1,5 +1,6 @@
 #include "rom_history.h"
 
+#include "endzone_reader.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 
@@ -74,7 +75,7 @@ void RomHistory::step(EndzoneChangeCommand::Step step) {
     // even when the file cannot be read back.
     std::optional<EndzoneReadout> now;
     try {
-        now = m_editor.readEndzones().side(command->side());
+        now = readEndzones(m_editor.RomPath()).side(command->side());
     } catch (const RomError&) {
     }
     emit stepped(command->confirmation(step, now ? &*now : nullptr));

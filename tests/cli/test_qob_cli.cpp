@@ -77,9 +77,9 @@ WindowEdit editInWindow(const QByteArray& image, const QString& command, Endzone
     editor.acceptRom(fsPath(copy.path()));
     WindowEdit edit;
     if (command == QLatin1String("name"))
-        edit.confirmation = editor.setEndzoneName(side, value);
+        edit.confirmation = editor.writeEdit(RomEditor::nameEdit(side, value));
     else
-        edit.confirmation = editor.setEndzoneColour(side, *colourNamed(value));
+        edit.confirmation = editor.writeEdit(RomEditor::colourEdit(side, *colourNamed(value)));
     edit.file = copy.bytes();
     return edit;
 }
@@ -524,9 +524,9 @@ void TestQobCli::show() {
     for (qsizetype i = 0; i + 2 < edits.size(); i += 3) {
         const EndzoneSide side =
             edits[i] == QLatin1String("left") ? EndzoneSide::Left : EndzoneSide::Right;
-        editor.setEndzoneName(side, edits[i + 1]);
+        editor.writeEdit(RomEditor::nameEdit(side, edits[i + 1]));
         if (!edits[i + 2].isEmpty())
-            editor.setEndzoneColour(side, *colourNamed(edits[i + 2]));
+            editor.writeEdit(RomEditor::colourEdit(side, *colourNamed(edits[i + 2])));
     }
     QByteArray image = rom.bytes();
     for (auto it = colourBytes.begin(); it != colourBytes.end(); ++it)

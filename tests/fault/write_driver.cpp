@@ -14,6 +14,7 @@
 //       image (a torn edit); else "other".
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -66,9 +67,9 @@ QString edit(RomEditor& editor, const QString& spec) {
     const EndzoneSide side = parts[1] == "right" ? EndzoneSide::Right : EndzoneSide::Left;
     const QString value = spec.section(':', 2);
     if (parts[0] == "name")
-        return editor.setEndzoneName(side, value);
+        return editor.writeEdit(RomEditor::nameEdit(side, value));
     const auto index = static_cast<std::size_t>(value.toInt()) % kEndzoneColours.size();
-    return editor.setEndzoneColour(side, kEndzoneColours[index]);
+    return editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[index]));
 }
 
 } // namespace
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
 
     if (command == "check" && argc - arg == 2) {
         static const char* const names[] = {"Supported", "NotSupported", "OpenFailed"};
-        std::printf("%s\n", names[static_cast<int>(RomEditor::checkRom(rom))]);
+        std::printf("%s\n", names[static_cast<int>(checkRom(rom).result)]);
         return 0;
     }
     if (command == "classify" && argc - arg >= 3) {

@@ -9,6 +9,7 @@
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 #include "synthetic_rom.h"
 
 #ifdef QOB_FUZZ_READOUT
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     synthetic::writeFile(fixture.path, file);
 
-    const CheckResult result = RomEditor::checkRom(fsPath(fixture.path));
+    const CheckResult result = checkRom(fsPath(fixture.path)).result;
     const bool signed_ = file.size() > 0x2C68F && quint8(file[0x2C68F]) == 0xAA;
     if (result != (signed_ ? CheckResult::Supported : CheckResult::NotSupported))
         finding("the check disagrees with the signature byte");

@@ -7,6 +7,7 @@
 // --fsize lowers the file size limit (SIGXFSZ ignored), so that a write past it is cut short.
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,14 +34,15 @@ int main(int argc, char** argv) {
     const QByteArray what = argv[2];
     QString shown;
     if (what == "check") {
-        shown = QString::number(int(RomEditor::checkRom(path)));
+        shown = QString::number(int(checkRom(path).result));
     } else {
         RomEditor editor;
         editor.acceptRom(path);
         try {
-            shown = what == "name"
-                        ? editor.setEndzoneName(EndzoneSide::Left, QStringLiteral("bears"))
-                        : editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[1]);
+            shown = what == "name" ? editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left,
+                                                                          QStringLiteral("bears")))
+                                   : editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left,
+                                                                            kEndzoneColours[1]));
         } catch (const RomError& error) {
             shown = error.message();
         }

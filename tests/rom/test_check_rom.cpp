@@ -1,6 +1,7 @@
 // Which files the signature check accepts, and that checking never touches a file.
 #include "fs_path.h"
 #include "rom_editor.h"
+#include "rom_file.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -51,22 +52,22 @@ void TestCheckRom::signatureByte() {
     QFETCH(CheckResult, expected);
     RomOnDisk rom(image);
 
-    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), expected);
+    QCOMPARE(checkRom(fsPath(rom.path())).result, expected);
     QCOMPARE(rom.bytes(), image);
 }
 
 void TestCheckRom::filesThatCannotBeOpened() {
     QTemporaryDir dir;
-    QCOMPARE(RomEditor::checkRom(fsPath(QString())), CheckResult::OpenFailed);
-    QCOMPARE(RomEditor::checkRom(fsPath(dir.path())), CheckResult::OpenFailed);
+    QCOMPARE(checkRom(fsPath(QString())).result, CheckResult::OpenFailed);
+    QCOMPARE(checkRom(fsPath(dir.path())).result, CheckResult::OpenFailed);
     // A folder named like a ROM is still a folder.
     QVERIFY(QDir(dir.path()).mkdir("folder.nes"));
-    QCOMPARE(RomEditor::checkRom(fsPath(dir.filePath("folder.nes"))), CheckResult::OpenFailed);
+    QCOMPARE(checkRom(fsPath(dir.filePath("folder.nes"))).result, CheckResult::OpenFailed);
 
     RomOnDisk unreadable;
     QVERIFY(QFile::setPermissions(unreadable.path(), QFileDevice::Permissions()));
     const QString result = runUnprivileged(
-        [&] { return QString::number(int(RomEditor::checkRom(fsPath(unreadable.path())))); });
+        [&] { return QString::number(int(checkRom(fsPath(unreadable.path())).result)); });
     QCOMPARE(result, QString::number(int(CheckResult::OpenFailed)));
 }
 
@@ -74,7 +75,7 @@ void TestCheckRom::missingFileIsNotCreated() {
     QTemporaryDir dir;
     const QString path = dir.filePath("missing.nes");
 
-    QCOMPARE(RomEditor::checkRom(fsPath(path)), CheckResult::NotSupported);
+    QCOMPARE(checkRom(fsPath(path)).result, CheckResult::NotSupported);
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -83,7 +84,7 @@ void TestCheckRom::namedPipeDoesNotHang() {
     const QString path = dir.filePath("pipe.nes");
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
 
-    QCOMPARE(RomEditor::checkRom(fsPath(path)), CheckResult::NotSupported);
+    QCOMPARE(checkRom(fsPath(path)).result, CheckResult::NotSupported);
 }
 
 void TestCheckRom::rejectedFileKeepsAcceptedPath() {
@@ -92,9 +93,9 @@ void TestCheckRom::rejectedFileKeepsAcceptedPath() {
     RomEditor editor;
     QVERIFY(editor.RomPath().empty());
 
-    QCOMPARE(RomEditor::checkRom(fsPath(accepted.path())), CheckResult::Supported);
+    QCOMPARE(checkRom(fsPath(accepted.path())).result, CheckResult::Supported);
     editor.acceptRom(fsPath(accepted.path()));
-    QCOMPARE(RomEditor::checkRom(fsPath(rejected.path())), CheckResult::NotSupported);
+    QCOMPARE(checkRom(fsPath(rejected.path())).result, CheckResult::NotSupported);
 
     QCOMPARE(editor.RomPath(), fsPath(accepted.path()));
 }

@@ -72,7 +72,7 @@ void TestEndzoneColour::everyColour() {
 
     QCOMPARE(QString::fromLatin1(kEndzoneColours[index].name),
              QString::fromLatin1(kGrid[index].name));
-    QCOMPARE(editor.setEndzoneColour(side, kEndzoneColours[index]), text);
+    QCOMPARE(editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[index])), text);
 
     QMap<qint64, std::uint8_t> writes;
     for (qint64 offset : offsets)
@@ -86,8 +86,8 @@ void TestEndzoneColour::leftThenRight() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);  // dark blue
-    editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[8]); // dark red
+    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[7]));  // dark blue
+    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[8])); // dark red
 
     // The right end zone's byte sits between the left one's two and keeps its own colour.
     QOB_COMPARE_IMAGE(
@@ -101,8 +101,10 @@ void TestEndzoneColour::sameColourTwice() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    const QString first = editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
-    const QString second = editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
+    const QString first =
+        editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[11]));
+    const QString second =
+        editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[11]));
 
     QCOMPARE(second, first);
     QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{kRight, 0x1A}}));

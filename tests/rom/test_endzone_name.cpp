@@ -198,7 +198,7 @@ void TestEndzoneName::writesName() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    const QString text = editor.setEndzoneName(side, input);
+    const QString text = editor.writeEdit(RomEditor::nameEdit(side, input));
 
     const QString sideWord = side == EndzoneSide::Left ? "left" : "right";
     QCOMPARE(text, "The " + sideWord + " endzone name has been changed to " + shown + ".");
@@ -211,7 +211,7 @@ void TestEndzoneName::bearsOnTheLeftByteByByte() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    editor.setEndzoneName(EndzoneSide::Left, "bears");
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
 
     // B, the third of nine positions, fills groups 13 and 14.
     const QByteArray after = rom.bytes();
@@ -227,9 +227,9 @@ void TestEndzoneName::emptyNameChangesNothing() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    QCOMPARE(editor.setEndzoneName(EndzoneSide::Left, ""),
+    QCOMPARE(editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "")),
              QString("No changes were made to the left endzone."));
-    QCOMPARE(editor.setEndzoneName(EndzoneSide::Right, ""),
+    QCOMPARE(editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "")),
              QString("No changes were made to the right endzone."));
     QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
@@ -273,7 +273,7 @@ void TestEndzoneName::tooLongNameIsRefused() {
     editor.acceptRom(fsPath(rom.path()));
 
     try {
-        editor.setEndzoneName(EndzoneSide::Right, input);
+        editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, input));
         QFAIL("a ten-character name was written");
     } catch (const RomError& error) {
         QCOMPARE(error.message(), message);
@@ -286,9 +286,9 @@ void TestEndzoneName::sameNameTwice() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    editor.setEndzoneName(EndzoneSide::Right, "titans");
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"));
     const QByteArray once = rom.bytes();
-    editor.setEndzoneName(EndzoneSide::Right, "titans");
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"));
 
     QOB_COMPARE_IMAGE(rom.bytes(), once);
 }

@@ -166,8 +166,8 @@ void TestEndzoneReadout::nameThroughTheFile() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    editor.setEndzoneName(side, text);
-    const RomReadout readout = editor.readEndzones();
+    editor.writeEdit(RomEditor::nameEdit(side, text));
+    const RomReadout readout = readEndzones(editor.RomPath());
 
     const NameReadout& name = readout.side(side).name;
     QVERIFY(name.readable);
@@ -310,7 +310,7 @@ void TestEndzoneReadout::refusedFile() {
     RomEditor editor;
     editor.acceptRom(fsPath(path));
     try {
-        editor.readEndzones();
+        readEndzones(editor.RomPath());
         QFAIL("read");
     } catch (const RomError& error) {
         QCOMPARE(error.message(), refusal(path, reason));

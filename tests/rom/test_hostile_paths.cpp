@@ -3,6 +3,7 @@
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 #include "synthetic_rom.h"
 
 #include <QDir>
@@ -26,13 +27,13 @@ QStringList tryEdits(const QString& path) {
     editor.acceptRom(fsPath(path));
     QStringList messages;
     try {
-        editor.setEndzoneName(EndzoneSide::Left, "bears");
+        editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
         messages << "written";
     } catch (const RomError& error) {
         messages << error.message();
     }
     try {
-        editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]);
+        editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[5]));
         messages << "written";
     } catch (const RomError& error) {
         messages << error.message();
@@ -129,7 +130,7 @@ void TestHostilePaths::notAFile() {
                 QFile::link(path, dir.filePath("other.nes")));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System);
 
-    QCOMPARE(RomEditor::checkRom(fsPath(path)), check);
+    QCOMPARE(checkRom(fsPath(path)).result, check);
     const QStringList messages = tryEdits(path);
 
     QCOMPARE(messages.size(), 2);
@@ -148,7 +149,7 @@ void TestHostilePaths::strangeNameIsEditedLikeAnyOther() {
     RomOnDisk rom(synthetic::romImage(), QString::fromUtf8("Bär\nzone ☃ \x1b[31m.nes"));
     const QByteArray before = rom.bytes();
 
-    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
+    QCOMPARE(checkRom(fsPath(rom.path())).result, CheckResult::Supported);
     QCOMPARE(tryEdits(rom.path()), (QStringList{"written", "written"}));
 
     QCOMPARE(rom.bytes().size(), before.size());
@@ -192,7 +193,7 @@ void TestHostilePaths::shortFile() {
     const QByteArray image = synthetic::romImage(size);
     RomOnDisk rom(image);
 
-    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), check);
+    QCOMPARE(checkRom(fsPath(rom.path())).result, check);
     const QStringList messages = tryEdits(rom.path());
 
     QCOMPARE(messages.size(), 2);
@@ -203,7 +204,7 @@ void TestHostilePaths::shortFile() {
 
 void TestHostilePaths::fileReplacedAfterItWasAccepted() {
     RomOnDisk rom;
-    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
+    QCOMPARE(checkRom(fsPath(rom.path())).result, CheckResult::Supported);
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
     // Another program puts a different file in its place (a new inode, as a save by rename
@@ -219,8 +220,8 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
     QStringList messages;
     for (int i = 0; i < 2; ++i) {
         try {
-            i ? editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[0])
-              : editor.setEndzoneName(EndzoneSide::Right, "titans");
+            i ? editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[0]))
+              : editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"));
             messages << "written";
         } catch (const RomError& error) {
             messages << error.message();
@@ -260,7 +261,7 @@ void TestHostilePaths::hugeSparseFileCostsNoMoreThanARom() {
     rusage usageBefore{};
     ::getrusage(RUSAGE_SELF, &usageBefore);
 
-    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
+    QCOMPARE(checkRom(fsPath(rom.path())).result, CheckResult::Supported);
     QCOMPARE(tryEdits(rom.path()), (QStringList{"written", "written"}));
 
     rusage usageAfter{};

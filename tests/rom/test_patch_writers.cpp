@@ -500,9 +500,10 @@ void TestPatchWriters::editPatches() {
     editor.acceptRom(fsPath(file.path()));
     const auto endzone = static_cast<EndzoneSide>(side);
     if (colour < 0)
-        editor.setEndzoneName(endzone, name);
+        editor.writeEdit(RomEditor::nameEdit(endzone, name));
     else
-        editor.setEndzoneColour(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]);
+        editor.writeEdit(
+            RomEditor::colourEdit(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]));
     const QByteArray edited = file.bytes();
 
     const QByteArray ips = makeIpsPatch(before, edited);

@@ -3,6 +3,7 @@
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 #include "synthetic_rom.h"
 
 #include <QtTest>
@@ -63,9 +64,9 @@ void TestRomChange::editReportsItsSpan() {
 
     RomChange change;
     if (name)
-        editor.setEndzoneName(side, QStringLiteral("bears"), &change);
+        editor.writeEdit(RomEditor::nameEdit(side, QStringLiteral("bears")), &change);
     else
-        editor.setEndzoneColour(side, kEndzoneColours[7], &change);
+        editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[7]), &change);
 
     const QByteArray edited = rom.bytes();
     QCOMPARE(change.first, first);
@@ -79,15 +80,17 @@ void TestRomChange::editThatChangesNothing_data() {
     QTest::addColumn<std::function<QString(RomEditor&, RomChange*)>>("edit");
     QTest::newRow("an empty name")
         << std::function<QString(RomEditor&, RomChange*)>([](RomEditor& editor, RomChange* change) {
-               return editor.setEndzoneName(EndzoneSide::Left, QString(), change);
+               return editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, QString()), change);
            });
     QTest::newRow("the colour the bytes already hold")
         << std::function<QString(RomEditor&, RomChange*)>([](RomEditor& editor, RomChange* change) {
-               return editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[4], change);
+               return editor.writeEdit(
+                   RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[4]), change);
            });
     QTest::newRow("the name the area already shows")
         << std::function<QString(RomEditor&, RomChange*)>([](RomEditor& editor, RomChange* change) {
-               return editor.setEndzoneName(EndzoneSide::Right, QStringLiteral("colts"), change);
+               return editor.writeEdit(
+                   RomEditor::nameEdit(EndzoneSide::Right, QStringLiteral("colts")), change);
            });
 }
 
@@ -96,8 +99,8 @@ void TestRomChange::editThatChangesNothing() {
     RomOnDisk rom;
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
-    editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[4]);
-    editor.setEndzoneName(EndzoneSide::Right, QStringLiteral("colts"));
+    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[4]));
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, QStringLiteral("colts")));
     const QByteArray before = rom.bytes();
 
     // A change left from an earlier edit is cleared.
@@ -125,16 +128,16 @@ void TestRomChange::rewriteSpan() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
     RomChange change;
-    editor.setEndzoneName(EndzoneSide::Left, QStringLiteral("cardinals"), &change);
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, QStringLiteral("cardinals")), &change);
     QVERIFY(!change.after.isEmpty());
     if (otherWriter) {
         RomEditor other;
         other.acceptRom(fsPath(rom.path()));
-        other.setEndzoneName(EndzoneSide::Left, QStringLiteral("rams"));
+        other.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, QStringLiteral("rams")));
     }
     const QByteArray before = rom.bytes();
 
-    QCOMPARE(editor.rewriteSpan(change.first, change.after, change.before), rewritten);
+    QCOMPARE(::rewriteSpan(editor.RomPath(), change.first, change.after, change.before), rewritten);
 
     if (!rewritten) {
         QOB_COMPARE_IMAGE(rom.bytes(), before);
@@ -142,13 +145,12 @@ void TestRomChange::rewriteSpan() {
     }
     QOB_COMPARE_IMAGE(rom.bytes(), original);
     // And forward again, as a redo does.
-    QVERIFY(editor.rewriteSpan(change.first, change.before, change.after));
+    QVERIFY(::rewriteSpan(editor.RomPath(), change.first, change.before, change.after));
     QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
 
 void TestRomChange::rewriteSpanRefuses_data() {
     QTest::addColumn<QByteArray>("image");
-    QTest::addColumn<bool>("accepted");
     QTest::addColumn<qint64>("first");
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
@@ -157,42 +159,36 @@ void TestRomChange::rewriteSpanRefuses_data() {
     QByteArray notARom = rom;
     notARom[synthetic::kSignatureOffset] = 0x00;
     const QByteArray two = rom.mid(0x2C41E, 2);
-    QTest::newRow("no ROM accepted")
-        << rom << false << qint64(0x2C41E) << two << QByteArray("\x01\x02")
-        << "No Tecmo Super Bowl rom is open.";
     QTest::newRow("a file that is not a ROM")
-        << notARom << true << qint64(0x2C41E) << notARom.mid(0x2C41E, 2) << QByteArray("\x01\x02")
+        << notARom << qint64(0x2C41E) << notARom.mid(0x2C41E, 2) << QByteArray("\x01\x02")
         << "\": it is not a Tecmo Super Bowl rom.";
     QTest::newRow("a ROM too short")
-        << rom.left(0x2C700) << true << qint64(0x2C41E) << two << QByteArray("\x01\x02")
+        << rom.left(0x2C700) << qint64(0x2C41E) << two << QByteArray("\x01\x02")
         << "\": the file is too short to be a Tecmo Super Bowl rom.";
     QTest::newRow("bytes of another length")
-        << rom << true << qint64(0x2C41E) << two << QByteArray("\x01")
+        << rom << qint64(0x2C41E) << two << QByteArray("\x01")
         << "\": the bytes to write do not match the bytes they replace.";
     QTest::newRow("a span across two blocks")
-        << rom << true << qint64(0x2C5FF) << rom.mid(0x2C5FF, 2) << QByteArray("\x01\x02")
+        << rom << qint64(0x2C5FF) << rom.mid(0x2C5FF, 2) << QByteArray("\x01\x02")
         << "\": the bytes of the edit do not lie within one 512-byte block.";
 }
 
 void TestRomChange::rewriteSpanRefuses() {
     QFETCH(QByteArray, image);
-    QFETCH(bool, accepted);
     QFETCH(qint64, first);
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, message);
     RomOnDisk rom(image);
     RomEditor editor;
-    if (accepted)
-        editor.acceptRom(fsPath(rom.path()));
+    editor.acceptRom(fsPath(rom.path()));
 
     try {
-        editor.rewriteSpan(first, from, to);
+        ::rewriteSpan(editor.RomPath(), first, from, to);
         QFAIL("rewriteSpan wrote");
     } catch (const RomError& error) {
-        if (accepted)
-            QVERIFY2(error.message().startsWith(QStringLiteral("Could not change \"")),
-                     qPrintable(error.message()));
+        QVERIFY2(error.message().startsWith(QStringLiteral("Could not change \"")),
+                 qPrintable(error.message()));
         QVERIFY2(error.message().endsWith(message), qPrintable(error.message()));
     }
     QOB_COMPARE_IMAGE(rom.bytes(), image);

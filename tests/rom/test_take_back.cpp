@@ -3,6 +3,7 @@
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_file.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -23,13 +24,13 @@ using Edit = std::function<QString(RomEditor&, RomChange*)>;
 
 Edit naming(EndzoneSide side, const QString& text) {
     return [side, text](RomEditor& editor, RomChange* change) {
-        return editor.setEndzoneName(side, text, change);
+        return editor.writeEdit(RomEditor::nameEdit(side, text), change);
     };
 }
 
 Edit colouring(EndzoneSide side, std::size_t colour) {
     return [side, colour](RomEditor& editor, RomChange* change) {
-        return editor.setEndzoneColour(side, kEndzoneColours[colour], change);
+        return editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[colour]), change);
     };
 }
 
@@ -45,8 +46,9 @@ QString refusal(const QString& path, const QString& reason) {
 // The rewrite's outcome: "written", "not written" or the error's message.
 QString rewrite(RomEditor& editor, const RomChange& change, bool back) {
     try {
-        const bool written = back ? editor.rewriteSpan(change.first, change.after, change.before)
-                                  : editor.rewriteSpan(change.first, change.before, change.after);
+        const bool written =
+            back ? rewriteSpan(editor.RomPath(), change.first, change.after, change.before)
+                 : rewriteSpan(editor.RomPath(), change.first, change.before, change.after);
         return written ? QStringLiteral("written") : QStringLiteral("not written");
     } catch (const RomError& error) {
         return error.message();
@@ -151,7 +153,7 @@ void TestTakeBack::editThatChangesNothing() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
     RomChange change;
-    QCOMPARE(editor.setEndzoneName(EndzoneSide::Right, "", &change),
+    QCOMPARE(editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, ""), &change),
              QString("No changes were made to the right endzone."));
     QVERIFY(change.before.isEmpty());
     QVERIFY(change.after.isEmpty());
@@ -162,7 +164,7 @@ void TestTakeBack::spanChangedByAnotherWriter() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
     RomChange change;
-    editor.setEndzoneName(EndzoneSide::Left, "bears", &change);
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"), &change);
 
     // Another program changes one byte of the span, the last one and then the first one.
     for (const qint64 at : {change.first + change.after.size() - 1, change.first}) {
@@ -196,7 +198,7 @@ void TestTakeBack::fileUnusableAtTheUndo() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
     RomChange change;
-    editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[4], &change);
+    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[4]), &change);
 
     int lock = -1;
     if (what == "deleted") {
@@ -227,7 +229,7 @@ void TestTakeBack::readOnlyAtTheUndo() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
     RomChange change;
-    editor.setEndzoneName(EndzoneSide::Right, "titans", &change);
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"), &change);
     const QByteArray after = rom.bytes();
     QVERIFY(
         QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));

@@ -2,6 +2,7 @@
 // and says why in one sentence.
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
+#include "endzone_reader.h"
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
@@ -30,8 +31,10 @@ namespace {
 QStringList tryEdits(RomEditor& editor) {
     QStringList messages;
     for (const auto& edit : std::initializer_list<std::function<void()>>{
-             [&] { editor.setEndzoneName(EndzoneSide::Left, "bears"); },
-             [&] { editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[0]); }}) {
+             [&] { editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears")); },
+             [&] {
+                 editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[0]));
+             }}) {
         try {
             edit();
             messages << "written";
@@ -205,7 +208,7 @@ void TestWriteSafety::readOnlyFile() {
 
     // A ROM that can be read but not written is accepted; the edits then say why they fail.
     const QString answer = runUnprivileged([&] {
-        const bool supported = RomEditor::checkRom(fsPath(rom.path())) == CheckResult::Supported;
+        const bool supported = checkRom(fsPath(rom.path())).result == CheckResult::Supported;
         return ((supported ? QStringList{"supported"} : QStringList{}) + tryEdits(editor))
             .join('\n');
     });
@@ -237,7 +240,7 @@ void TestWriteSafety::failedWriteLeavesFileUnchanged() {
     {
         FileSizeLimit fileSizeLimit(limit);
         try {
-            editor.setEndzoneName(EndzoneSide::Left, "bears");
+            editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
         } catch (const RomError& error) {
             message = error.message();
         }
@@ -256,8 +259,8 @@ void TestWriteSafety::editKeepsTheFileItself() {
     RomEditor editor;
     editor.acceptRom(fsPath(rom.path()));
 
-    editor.setEndzoneName(EndzoneSide::Right, "titans");
-    editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
+    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"));
+    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[3]));
 
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(rom.path()).constData(), &after), 0);
@@ -275,11 +278,11 @@ void TestWriteSafety::symbolicLinkIsWrittenThrough() {
     const QByteArray before = rom.bytes();
     const QString link = QDir(rom.dir()).filePath("link.nes");
     QVERIFY(QFile::link(rom.path(), link));
-    QCOMPARE(RomEditor::checkRom(fsPath(link)), CheckResult::Supported);
+    QCOMPARE(checkRom(fsPath(link)).result, CheckResult::Supported);
     RomEditor editor;
     editor.acceptRom(fsPath(link));
 
-    editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); // red
+    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[5])); // red
 
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), rom.path());
@@ -313,9 +316,9 @@ void TestWriteSafety::fileLockedByAnotherProgram() {
     QString message;
     try {
         if (nameEdit)
-            editor.setEndzoneName(EndzoneSide::Left, "bears");
+            editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
         else
-            editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
+            editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[3]));
     } catch (const RomError& error) {
         message = error.message();
     }
@@ -334,8 +337,8 @@ void TestWriteSafety::editWaitsForAnotherProgram() {
     other.releaseAfter(std::chrono::milliseconds(300));
 
     // The other program's edit is not lost: this one reads the file only after it is done.
-    const qint64 waited =
-        millisecondsFor([&] { editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); });
+    const qint64 waited = millisecondsFor(
+        [&] { editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[5])); });
 
     QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
     QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{0x2C41F, 0x16}}));
@@ -347,7 +350,7 @@ void TestWriteSafety::checkAnswersWhileAnotherProgramEdits() {
     OtherProgramsLock other(rom.path(), F_WRLCK);
     QVERIFY(other.locked());
 
-    QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
+    QCOMPARE(checkRom(fsPath(rom.path())).result, CheckResult::Supported);
 }
 
 void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
@@ -357,13 +360,13 @@ void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
     {
         OtherProgramsLock reader(rom.path(), F_RDLCK);
         QVERIFY(reader.locked());
-        QVERIFY(editor.readEndzones().left.colour.codes.size() == 2);
+        QVERIFY(readEndzones(editor.RomPath()).left.colour.codes.size() == 2);
     }
     OtherProgramsLock writer(rom.path(), F_WRLCK);
     QVERIFY(writer.locked());
     QString message;
     try {
-        editor.readEndzones();
+        readEndzones(editor.RomPath());
     } catch (const RomError& error) {
         message = error.message();
     }

@@ -59,7 +59,8 @@ void TestEditing::saveButton() {
     RomOnDisk reference(open.rom.bytes());
     RomEditor editor;
     editor.acceptRom(fsPath(reference.path()));
-    editor.setEndzoneName(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed);
+    editor.writeEdit(
+        RomEditor::nameEdit(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed));
 
     QTest::keyClicks(open.find<QLineEdit>(field), typed);
     QTest::mouseClick(open.find(button), Qt::LeftButton);

@@ -1,6 +1,7 @@
 // A user at the keyboard: the help panel keeps the keys away from the controls it covers,
 // Enter presses a focused button, the focus mark shows on every face, and a full name of wide
 // letters shows whole in its field.
+#include "endzone_glyphs.h"
 #include "face_button.h"
 #include "main_window_fixture.h"
 #include "name_field_font.h"
@@ -237,12 +238,12 @@ void TestKeyboard::nineWideCapitalsFit() {
 
     // The field keeps the size the layout gives it.
     QCOMPARE(edit->size(), QSize(81, 21));
-    QVERIFY(!RomEditor::drawableCapitals().contains('W'));
-    QVERIFY(!RomEditor::drawableCapitals().contains('Z'));
-    QCOMPARE(RomEditor::drawableCapitals().size(), 24);
+    QVERIFY(!drawableCapitals().contains('W'));
+    QVERIFY(!drawableCapitals().contains('Z'));
+    QCOMPARE(drawableCapitals().size(), 24);
     const QChar widest = widestDrawableCapital(edit->font());
     const QFontMetrics metrics(edit->font());
-    for (const QChar letter : RomEditor::drawableCapitals())
+    for (const QChar letter : drawableCapitals())
         QVERIFY(metrics.horizontalAdvance(letter) <= metrics.horizontalAdvance(widest));
     const QString name(9, widest);
     QVERIFY2(metrics.horizontalAdvance(name) + 2 <= nameFieldTextWidth(*edit),
