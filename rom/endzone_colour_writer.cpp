@@ -11,8 +11,11 @@ RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour) {
     return patch;
 }
 
+QString colourSubject(EndzoneSide side) {
+    return QLatin1String("The Color for the ") % sideName(side) % QLatin1String(" endzone");
+}
+
 QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour) {
-    return QLatin1String("The Color for the ") % sideName(side) %
-           QLatin1String(" endzone has been changed to ") % QLatin1String(colour.name) %
-           QLatin1Char('.');
+    return colourSubject(side) % QLatin1String(" has been changed to ") %
+           QLatin1String(colour.name) % QLatin1Char('.');
 }

@@ -9,5 +9,9 @@
 // midfield stripe and the logo at the 35-yard line.
 RomPatch colourPatch(EndzoneSide side, const EndzoneColour& colour);
 
+// The words every text about a change of the side's colour begins with:
+// "The Color for the left endzone".
+QString colourSubject(EndzoneSide side);
+
 // "The Color for the left endzone has been changed to light blue."
 QString colourConfirmation(EndzoneSide side, const EndzoneColour& colour);

@@ -46,11 +46,14 @@ RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
     return patch;
 }
 
+QString nameSubject(EndzoneSide side) {
+    return QLatin1String("The ") % sideName(side) % QLatin1String(" endzone name");
+}
+
 QString nameConfirmation(EndzoneSide side, const std::u32string& name) {
     if (name.empty())
         return QLatin1String("No changes were made to the ") % sideName(side) %
                QLatin1String(" endzone.");
-    return QLatin1String("The ") % sideName(side) %
-           QLatin1String(" endzone name has been changed to ") %
+    return nameSubject(side) % QLatin1String(" has been changed to ") %
            QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size())) % QLatin1Char('.');
 }

@@ -20,6 +20,9 @@ std::u32string prepareName(const std::u32string& name);
 // fixed blank positions.
 RomPatch namePatch(EndzoneSide side, const std::u32string& prepared);
 
+// The words every text about a change of the side's name begins with: "The left endzone name".
+QString nameSubject(EndzoneSide side);
+
 // "The left endzone name has been changed to BEARS." or, for an empty name,
 // "No changes were made to the left endzone."
 QString nameConfirmation(EndzoneSide side, const std::u32string& name);

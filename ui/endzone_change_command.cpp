@@ -1,5 +1,7 @@
 #include "endzone_change_command.h"
 
+#include "endzone_colour_writer.h"
+#include "endzone_name.h"
 #include "rom_file.h"
 
 #include <QStringList>
@@ -7,10 +9,6 @@
 #include <utility>
 
 namespace {
-
-QString sideWord(EndzoneSide side) {
-    return side == EndzoneSide::Left ? QStringLiteral("left") : QStringLiteral("right");
-}
 
 // A name as the readout reads it: the name, "blank" for an end zone without letters, or the
 // art that no name of the program leaves.
@@ -38,8 +36,10 @@ QString colourNow(const ColourReadout& colour) {
 
 EndzoneChangeCommand::EndzoneChangeCommand(EndzoneSide side, EndzonePart part, RomChange change)
     : m_side(side), m_part(part), m_change(std::move(change)) {
+    QString sideWord = sideName(side);
+    sideWord[0] = sideWord[0].toUpper();
     setText(QStringLiteral("%1 Endzone %2")
-                .arg(side == EndzoneSide::Left ? QStringLiteral("Left") : QStringLiteral("Right"),
+                .arg(sideWord,
                      part == EndzonePart::Name ? QStringLiteral("Name") : QStringLiteral("Color")));
 }
 
@@ -51,9 +51,7 @@ bool EndzoneChangeCommand::write(RomEditor& editor, Step step) const {
 
 // The words the program's own confirmations begin with.
 QString EndzoneChangeCommand::subject() const {
-    if (m_part == EndzonePart::Name)
-        return QStringLiteral("The %1 endzone name").arg(sideWord(m_side));
-    return QStringLiteral("The Color for the %1 endzone").arg(sideWord(m_side));
+    return m_part == EndzonePart::Name ? nameSubject(m_side) : colourSubject(m_side);
 }
 
 QString EndzoneChangeCommand::confirmation(Step step, const EndzoneReadout* now) const {
