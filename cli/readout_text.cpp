@@ -4,17 +4,6 @@
 #include <QJsonObject>
 #include <QStringList>
 
-namespace {
-
-QStringList codeTexts(const ColourReadout& colour) {
-    QStringList codes;
-    for (PaletteCode code : colour.codes)
-        codes << paletteCodeText(code);
-    return codes;
-}
-
-} // namespace
-
 QString readoutLines(const RomReadout& readout) {
     QString lines;
     for (EndzoneSide side : kEndzoneSides) {
@@ -29,12 +18,10 @@ QString readoutLines(const RomReadout& readout) {
             colourName = QStringLiteral("(mixed)");
         else
             colourName = QStringLiteral("(unknown)");
-        // Two bytes that agree say one code; only a disagreement needs both.
-        QStringList codes = codeTexts(colour);
-        if (!colour.disagrees)
-            codes = codes.mid(0, 1);
         lines +=
-            QStringList{sideName(side), name, colourName, codes.join(u',')}.join(u'\t') + u'\n';
+            QStringList{sideName(side), name, colourName, shownColourCodes(colour).join(u',')}.join(
+                u'\t') +
+            u'\n';
     }
     return lines;
 }
@@ -56,7 +43,8 @@ QJsonObject readoutJson(const RomReadout& readout) {
                 {QStringLiteral("colour"), endzone.colour.colour ? QJsonValue(QString::fromLatin1(
                                                                        endzone.colour.colour->name))
                                                                  : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("codes"), QJsonArray::fromStringList(codeTexts(endzone.colour))},
+                {QStringLiteral("codes"),
+                 QJsonArray::fromStringList(colourCodeTexts(endzone.colour))},
                 {QStringLiteral("disagrees"), endzone.colour.disagrees},
             });
     }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +35,14 @@ struct ColourReadout {
     // True only on the left, when its two bytes hold different codes.
     bool disagrees = false;
 };
+
+// The codes of the colour bytes as paletteCodeText writes them ("0x21"), one for each byte, in
+// the order they are written.
+QStringList colourCodeTexts(const ColourReadout& colour);
+
+// The codes a reader is shown: the one code of bytes that agree, or each code, in the order
+// they are written, of bytes that disagree.
+QStringList shownColourCodes(const ColourReadout& colour);
 
 struct EndzoneReadout {
     NameReadout name;

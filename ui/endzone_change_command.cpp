@@ -24,12 +24,7 @@ QString nameNow(const NameReadout& name, EndzoneChangeCommand::Step step) {
 QString colourNow(const ColourReadout& colour) {
     if (colour.colour)
         return QString::fromLatin1(colour.colour->name);
-    QStringList codes;
-    for (PaletteCode code : colour.codes)
-        codes << paletteCodeText(code);
-    if (!colour.disagrees)
-        codes = codes.mid(0, 1);
-    return codes.join(QStringLiteral(" and "));
+    return shownColourCodes(colour).join(QStringLiteral(" and "));
 }
 
 } // namespace
