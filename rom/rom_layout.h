@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <tuple>
 #include <utility>
 
 // Where everything the program reads or writes lies in the ROM file. Nothing here touches a
@@ -16,58 +17,88 @@
 inline constexpr RomOffset SignatureOffset = 0x2C68F;
 inline constexpr std::uint8_t SignatureByte = 0xAA;
 
-// The colour bytes, in the order they are written: the left end zone's colour is read from two
-// bytes, and the right end zone's single byte sits between them.
-inline constexpr std::array<RomOffset, 2> kLeftColourOffsets{0x2C423, 0x2C41E};
-inline constexpr std::array<RomOffset, 1> kRightColourOffsets{0x2C41F};
-
-constexpr std::span<const RomOffset> colourOffsets(EndzoneSide side) {
-    if (side == EndzoneSide::Left)
-        return kLeftColourOffsets;
-    return kRightColourOffsets;
-}
-
 // Each end zone's name area is 18 cell groups, six tiles each: two groups draw one letter.
 inline constexpr int kGroupCount = 18;
 
-// Base offset of cell group 1. The groups follow four bytes apart, with one byte skipped after
-// every fourth group.
-inline constexpr RomOffset kLeftFirstGroup = 0x2C690;
-inline constexpr RomOffset kRightFirstGroup = 0x2CCBF;
+// Where one end zone's bytes lie.
+struct EndzoneLayout {
+    // The colour bytes, in the order they are written: the left end zone's colour is read from
+    // two bytes, and the right end zone's single byte sits between them.
+    std::array<RomOffset, 2> colourBytes;
+    std::size_t colourByteCount;
+    // Base offset of cell group 1. The groups follow four bytes apart, with one byte skipped
+    // after every fourth group.
+    RomOffset firstGroup;
+    // The six positions of a cell group, counted from its base offset, in the order its six
+    // codes are written.
+    std::array<RomOffset, 6> groupPattern;
+    // The first group of the pair that shows position 1 of a nine-position name, and how many
+    // groups each next position's pair lies further on: the left end zone starts in its highest
+    // groups and runs down, the right one runs up.
+    int firstPairGroup;
+    int pairStep;
+    // Tiles around the letters that the game would otherwise leave showing; every name write
+    // blanks them, in this order.
+    std::array<RomOffset, 14> fixedBlanks;
+};
+
+// Both sides, in the order of EndzoneSide.
+inline constexpr std::array<EndzoneLayout, 2> kEndzoneLayouts{{
+    {
+        {0x2C423, 0x2C41E},
+        2,
+        0x2C690,
+        {0, 1, 2, 3, 0x66, 0x67},
+        17,
+        -2,
+        {0x2C62D, 0x2C631, 0x2C635, 0x2C639, 0x2C668, 0x2C66C, 0x2C671, 0x2C675, 0x2C6FC, 0x2C700,
+         0x2C704, 0x2C737, 0x2C73C, 0x2C733},
+    },
+    {
+        {0x2C41F},
+        1,
+        0x2CCBF,
+        {0, 1, 0x64, 0x65, 0x66, 0x67},
+        1,
+        2,
+        {0x2CCC2, 0x2CCC6, 0x2CCCA, 0x2CCF9, 0x2CCFD, 0x2CD02, 0x2CDC4, 0x2CDC8, 0x2CDCD, 0x2CDD1,
+         0x2CD95, 0x2CD91, 0x2CD8D, 0x2CD89},
+    },
+}};
+static_assert(static_cast<int>(EndzoneSide::Left) == 0 &&
+              static_cast<int>(EndzoneSide::Right) == 1);
+
+constexpr const EndzoneLayout& endzoneLayout(EndzoneSide side) {
+    return kEndzoneLayouts[static_cast<std::size_t>(side)];
+}
+
+// The side's colour bytes, in the order they are written.
+constexpr std::span<const RomOffset> colourOffsets(EndzoneSide side) {
+    const EndzoneLayout& layout = endzoneLayout(side);
+    return std::span<const RomOffset>(layout.colourBytes).first(layout.colourByteCount);
+}
 
 // The six file offsets of cell group k (1 to 18) of an end zone, in the order its six codes
 // are written.
 constexpr std::array<RomOffset, 6> cellGroupOffsets(EndzoneSide side, int k) {
-    const RomOffset first = side == EndzoneSide::Left ? kLeftFirstGroup : kRightFirstGroup;
-    const RomOffset b = first + 4 * RomOffset(k - 1) + (k - 1) / 4;
-    if (side == EndzoneSide::Left)
-        return {b, b + 1, b + 2, b + 3, b + 0x66, b + 0x67};
-    return {b, b + 1, b + 0x64, b + 0x65, b + 0x66, b + 0x67};
+    const EndzoneLayout& layout = endzoneLayout(side);
+    const RomOffset base = layout.firstGroup + 4 * RomOffset(k - 1) + (k - 1) / 4;
+    std::array<RomOffset, 6> offsets{};
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        offsets[i] = base + layout.groupPattern[i];
+    return offsets;
 }
 
 // The pair of cell groups (first, second) that shows the character at position i (from 1) of a
 // prepared name of 8 or 9 positions. Codes 1 to 6 of its glyph go into first, 7 to 12 into
-// second. With eight positions, groups 1 and 18 show nothing.
+// second. With eight positions, groups 1 and 18 show nothing: every pair moves by one group,
+// half a letter, to keep the name centred.
 constexpr std::pair<int, int> groupPair(EndzoneSide side, int positions, int i) {
-    // The left end zone starts in its highest groups and runs down; the right one runs up.
-    // With eight positions every pair moves by one group, half a letter, to keep the name
-    // centred.
-    if (side == EndzoneSide::Left)
-        return positions == 9 ? std::pair{19 - 2 * i, 20 - 2 * i}
-                              : std::pair{18 - 2 * i, 19 - 2 * i};
-    return positions == 9 ? std::pair{2 * i - 1, 2 * i} : std::pair{2 * i, 2 * i + 1};
+    const EndzoneLayout& layout = endzoneLayout(side);
+    const int first = layout.firstPairGroup + layout.pairStep * (i - 1) +
+                      (positions == 9 ? 0 : layout.pairStep / 2);
+    return {first, first + 1};
 }
-
-// Tiles around the letters that the game would otherwise leave showing; every name write
-// blanks them, in this order.
-inline constexpr std::array<RomOffset, 14> kLeftFixedBlanks{
-    0x2C62D, 0x2C631, 0x2C635, 0x2C639, 0x2C668, 0x2C66C, 0x2C671,
-    0x2C675, 0x2C6FC, 0x2C700, 0x2C704, 0x2C737, 0x2C73C, 0x2C733,
-};
-inline constexpr std::array<RomOffset, 14> kRightFixedBlanks{
-    0x2CCC2, 0x2CCC6, 0x2CCCA, 0x2CCF9, 0x2CCFD, 0x2CD02, 0x2CDC4,
-    0x2CDC8, 0x2CDCD, 0x2CDD1, 0x2CD95, 0x2CD91, 0x2CD8D, 0x2CD89,
-};
 
 // Every offset a name write puts a byte at, in the order it puts them: twelve for each
 // position of the prepared name (codes 1 to 6 of its glyph into the position's first group,
@@ -75,7 +106,8 @@ inline constexpr std::array<RomOffset, 14> kRightFixedBlanks{
 // then the side's fixed blanks. Eight positions and nine write the same number of bytes.
 struct NameLayout {
     static constexpr std::size_t kGlyphBytes = 12;
-    static constexpr std::size_t kSize = 9 * kGlyphBytes + kLeftFixedBlanks.size();
+    static constexpr std::size_t kSize =
+        9 * kGlyphBytes + std::tuple_size_v<decltype(EndzoneLayout::fixedBlanks)>;
     // The offsets of position i's twelve codes start at offsets[kGlyphBytes * (i - 1)].
     std::array<RomOffset, kSize> offsets{};
     int positions = 0;
@@ -98,7 +130,7 @@ constexpr NameLayout makeNameLayout(EndzoneSide side, int positions) {
         putGroup(1);
         putGroup(kGroupCount);
     }
-    for (RomOffset offset : side == EndzoneSide::Left ? kLeftFixedBlanks : kRightFixedBlanks)
+    for (RomOffset offset : endzoneLayout(side).fixedBlanks)
         layout.offsets[at++] = offset;
     return layout;
 }
@@ -110,7 +142,7 @@ inline constexpr std::array<NameLayout, 4> kNameLayouts{
 
 // The layout of a name of 8 or 9 positions on a side.
 constexpr const NameLayout& nameLayout(EndzoneSide side, int positions) {
-    return kNameLayouts[(side == EndzoneSide::Left ? 0 : 2) + (positions == 9 ? 0 : 1)];
+    return kNameLayouts[2 * static_cast<std::size_t>(side) + (positions == 9 ? 0 : 1)];
 }
 
 // A run of bytes of the file, from first to last.
@@ -130,11 +162,18 @@ constexpr RomSpan nameSpan(EndzoneSide side) {
 // The right end zone's name data lies after every other byte the program reads or writes, so
 // a ROM that can be edited holds at least this many bytes.
 inline constexpr std::int64_t kEditableRomSize = nameSpan(EndzoneSide::Right).last + 1;
+
+// The lowest and highest of both sides' colour bytes.
+constexpr RomSpan colourSpan() {
+    RomSpan span{colourOffsets(EndzoneSide::Left)[0], colourOffsets(EndzoneSide::Left)[0]};
+    for (const EndzoneSide side : kEndzoneSides)
+        for (const RomOffset offset : colourOffsets(side))
+            span = {std::min(span.first, offset), std::max(span.last, offset)};
+    return span;
+}
 static_assert(nameSpan(EndzoneSide::Left).last < nameSpan(EndzoneSide::Right).first &&
-              kLeftColourOffsets[0] < nameSpan(EndzoneSide::Left).first);
+              colourSpan().last < nameSpan(EndzoneSide::Left).first);
 
 // The one run of bytes that holds both sides' colour bytes and name areas: from the lowest
 // colour byte to the last byte any edit writes. The readout reads it with one read.
-inline constexpr RomSpan kEndzonesSpan{
-    std::min({kLeftColourOffsets[0], kLeftColourOffsets[1], kRightColourOffsets[0]}),
-    kEditableRomSize - 1};
+inline constexpr RomSpan kEndzonesSpan{colourSpan().first, kEditableRomSize - 1};
