@@ -1,16 +1,13 @@
 #include "command_line.h"
 
 #include "commands.h"
+#include "console.h"
 #include "rom_error.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <exception>
-
-#ifdef Q_OS_WIN
-#include "windows_console.h"
-#endif
 
 namespace {
 
@@ -32,6 +29,59 @@ const QString kDescription = QStringLiteral(
 
 const QString kUsageHint =
     QStringLiteral("Usage: qob-cli show|check|name|colour|colours ... (qob-cli --help tells more)");
+
+} // namespace
+
+// The options a command is given; it takes only those its entry in kCommands names.
+struct CommandOptions {
+    bool json = false;              // --json
+    std::optional<PatchFile> patch; // --ips or --bps, with --force
+};
+
+// One command: its name, the options it takes and what runs it.
+struct Command {
+    QLatin1StringView name;
+    bool takesJson;
+    bool takesPatch;
+    CommandOutput (*run)(const QStringList& args, const CommandOptions& options);
+};
+
+namespace {
+
+const Command kCommands[] = {
+    {QLatin1StringView("show"), true, false,
+     [](const QStringList& args, const CommandOptions& options) {
+         return showCommand(args, options.json);
+     }},
+    {QLatin1StringView("check"), false, false,
+     [](const QStringList& args, const CommandOptions&) { return checkCommand(args); }},
+    {QLatin1StringView("name"), false, true,
+     [](const QStringList& args, const CommandOptions& options) {
+         return editCommand(EditKind::Name, args, options.patch);
+     }},
+    {QLatin1StringView("colour"), false, true,
+     [](const QStringList& args, const CommandOptions& options) {
+         return editCommand(EditKind::Colour, args, options.patch);
+     }},
+    {QLatin1StringView("colours"), false, false,
+     [](const QStringList& args, const CommandOptions&) { return coloursCommand(args); }},
+};
+
+const Command* commandNamed(const QString& name) {
+    for (const Command& command : kCommands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+// The commands that take an option, as the refusal of it names them: "name and colour".
+QString commandsTaking(bool Command::*takes) {
+    QStringList names;
+    for (const Command& command : kCommands)
+        if (command.*takes)
+            names << command.name;
+    return names.join(QStringLiteral(" and "));
+}
 
 } // namespace
 
@@ -101,27 +151,14 @@ int CommandLine::dispatch(const QStringList& arguments) {
     QStringList args = m_parser.positionalArguments();
     if (args.isEmpty())
         return usageError(QStringLiteral("no command given"));
-    const QString command = args.takeFirst();
+    const QString name = args.takeFirst();
+    const Command* command = commandNamed(name);
     const QString unwanted = unwantedOption(command);
     if (!unwanted.isEmpty())
         return usageError(unwanted);
-    return runCommand(command, args);
-}
-
-int CommandLine::runCommand(const QString& command, const QStringList& args) {
-    CommandOutput output;
-    if (command == QLatin1String("show"))
-        output = showCommand(args, m_parser.isSet(m_json));
-    else if (command == QLatin1String("check"))
-        output = checkCommand(args);
-    else if (command == QLatin1String("name"))
-        output = editCommand(EditKind::Name, args, patchFile());
-    else if (command == QLatin1String("colour"))
-        output = editCommand(EditKind::Colour, args, patchFile());
-    else if (command == QLatin1String("colours"))
-        output = coloursCommand(args);
-    else
-        return usageError(QStringLiteral("unknown command \"%1\"").arg(command));
+    if (!command)
+        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
+    const CommandOutput output = command->run(args, {m_parser.isSet(m_json), patchFile()});
     print(stdout, output.text);
     return output.exitCode;
 }
@@ -135,13 +172,13 @@ std::optional<PatchFile> CommandLine::patchFile() const {
                      m_parser.isSet(m_force)};
 }
 
-QString CommandLine::unwantedOption(const QString& command) const {
-    const bool edits = command == QLatin1String("name") || command == QLatin1String("colour");
-    if (m_parser.isSet(m_json) && command != QLatin1String("show"))
-        return QStringLiteral("--json goes only with show");
+QString CommandLine::unwantedOption(const Command* command) const {
+    if (m_parser.isSet(m_json) && !(command && command->takesJson))
+        return QStringLiteral("--json goes only with %1").arg(commandsTaking(&Command::takesJson));
     for (const QCommandLineOption* option : {&m_ips, &m_bps, &m_force})
-        if (m_parser.isSet(*option) && !edits)
-            return QStringLiteral("--%1 goes only with name and colour").arg(option->names()[0]);
+        if (m_parser.isSet(*option) && !(command && command->takesPatch))
+            return QStringLiteral("--%1 goes only with %2")
+                .arg(option->names()[0], commandsTaking(&Command::takesPatch));
     if (m_parser.isSet(m_ips) && m_parser.isSet(m_bps))
         return QStringLiteral("give --ips or --bps, not both");
     if (m_parser.values(m_ips).size() > 1 || m_parser.values(m_bps).size() > 1)
@@ -162,10 +199,8 @@ int CommandLine::failure(const QString& message) const {
 }
 
 void CommandLine::print(std::FILE* stream, const QString& text) {
-#ifdef Q_OS_WIN
     if (writeToConsole(stream, text))
         return;
-#endif
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);

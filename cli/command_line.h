@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <optional>
 
+struct Command;
+
 // qob-cli's commands over the ROM core: each one is the same core call as the window's, with
 // its text on stdout and, when it fails, the core's one-line error on stderr.
 class CommandLine {
@@ -21,12 +23,12 @@ public:
 
 private:
     int dispatch(const QStringList& arguments);
-    int runCommand(const QString& command, const QStringList& args);
     // The patch file that --ips or --bps names, if either is given.
     std::optional<PatchFile> patchFile() const;
 
-    // Refuses options that the command does not take; empty when all are fine.
-    QString unwantedOption(const QString& command) const;
+    // Refuses options that the command (nullptr: a name that is no command) does not take;
+    // empty when all are fine.
+    QString unwantedOption(const Command* command) const;
 
     int usageError(const QString& message) const;
     int failure(const QString& message) const;

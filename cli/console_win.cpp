@@ -1,4 +1,4 @@
-#include "windows_console.h"
+#include "console.h"
 
 #include <windows.h>
 
