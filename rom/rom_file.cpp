@@ -16,9 +16,16 @@ namespace {
 // to hang.
 constexpr std::chrono::milliseconds kLockWait{2000};
 
-// The signature byte and every edit's bytes lie within one 4 KiB page (0x2C000 to 0x2CFFF), so
-// a single read of at most this many bytes fetches both.
-constexpr std::int64_t kReadLimit = kRomSpanLimit;
+constexpr bool withinOneBlock(RomSpan span) {
+    return span.first / kEditBlockSize == span.last / kEditBlockSize;
+}
+// Every edit of the program writes within one block (see writeSpan), and one read of
+// kRomSpanLimit bytes fetches the signature byte with the bytes of any edit or readout.
+static_assert(withinOneBlock(colourSpan()) && withinOneBlock(nameSpan(EndzoneSide::Left)) &&
+              withinOneBlock(nameSpan(EndzoneSide::Right)));
+static_assert(std::max(kEndzonesSpan.last, SignatureOffset) -
+                  std::min(kEndzonesSpan.first, SignatureOffset) <
+              kRomSpanLimit);
 
 QString tooShort() {
     return QStringLiteral("the file is too short to be a Tecmo Super Bowl rom");
@@ -114,10 +121,10 @@ void checkSignature(const std::filesystem::path& path, NativeFile::Access access
 char* openSupportedRom(NativeFile& file, const std::filesystem::path& path,
                        NativeFile::Access access, RomOffset first, RomOffset last,
                        std::span<char> buffer) {
-    if (first < 0 || last < first || last - first >= kReadLimit)
+    if (first < 0 || last < first || last - first >= kRomSpanLimit)
         refuse(path, access,
                QStringLiteral("the bytes asked for do not lie within one %1-byte page")
-                   .arg(kReadLimit));
+                   .arg(kRomSpanLimit));
     openLockedRom(file, path, access);
     const RomOffset readFirst = std::min(first, SignatureOffset);
     const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
@@ -155,9 +162,8 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
     // The whole span goes out in one write, and it lies within one 512-byte block aligned to
     // 512: disks write such a block whole, so that even a power cut in the middle of the write
     // leaves all the old bytes or all the new ones, never a mix. Every edit of the program
-    // keeps to this (the colour bytes lie in 0x2C400 to 0x2C5FF, the left name in 0x2C600 to
-    // 0x2C7FF, the right name in 0x2CC00 to 0x2CDFF); a span that does not is refused before
-    // the file is opened.
+    // keeps to this (checked where the program is built); a span that does not is refused
+    // before the file is opened.
     constexpr auto access = NativeFile::Access::ReadWrite;
     if (first < 0 || last < first || first / kEditBlockSize != last / kEditBlockSize)
         refuse(path, access,
@@ -165,7 +171,7 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
                    .arg(kEditBlockSize));
 
     NativeFile file;
-    std::array<char, kReadLimit> buffer;
+    std::array<char, kRomSpanLimit> buffer;
     char* const span = openSupportedRom(file, path, access, first, last, buffer);
     const std::int64_t length = last - first + 1;
 

@@ -15,7 +15,8 @@
 // Every edit's bytes lie within one block of this size, aligned to it (see writePatch).
 inline constexpr std::int64_t kEditBlockSize = 512;
 
-// The longest span readRomSpan reads: the signature byte and the span must lie within it.
+// The longest span readRomSpan reads: the signature byte and the span must lie within it, so
+// that one read fetches both.
 inline constexpr std::int64_t kRomSpanLimit = 4096;
 
 // The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
