@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
 // The few operating-system file calls the ROM writer needs, behind one small class, so that
-// the rest of the core never sees a file descriptor. Every call keeps the system's reason for a
-// failure in errorString() and its number in errorNumber().
+// the rest of the core never sees a file descriptor or a handle. Each call is one step of the
+// system: one open, one attempt at a lock, one read, one write. Waiting for a lock and reading
+// until a span is whole are the caller's. Every call keeps the system's reason for a failure in
+// errorString() and its number in errorNumber().
 class NativeFile {
 public:
     enum class Access { Read, ReadWrite };
@@ -37,14 +38,14 @@ public:
     // write take a fresh time stamp, so that every sync would also write the inode.
     bool status(Status& status);
 
-    // Takes an advisory lock on the whole file, held until the file is closed. Other copies of
-    // this program honour it: a shared lock lets other readers in but keeps writers out, an
-    // exclusive one keeps everybody out. Tries again until wait has passed, then gives up with
-    // Busy. A file system that keeps no locks counts as Locked.
-    LockResult lock(Lock kind, std::chrono::milliseconds wait);
+    // Tries once to take an advisory lock on the whole file, held until the file is closed.
+    // Other copies of this program honour it: a shared lock lets other readers in but keeps
+    // writers out, an exclusive one keeps everybody out. Busy when another holds a lock that
+    // keeps this one out. A file system that keeps no locks counts as Locked.
+    LockResult tryLock(Lock kind);
 
-    // Reads up to size bytes at offset; returns how many it read (fewer at the end of the
-    // file), or -1.
+    // Reads up to size bytes at offset with one call; returns how many it read (fewer when the
+    // system gives fewer, none at the end of the file), or -1.
     std::int64_t readAt(std::int64_t offset, void* data, std::int64_t size);
     // True when the last failed read found a file that cannot be read at an offset (a pipe, a
     // terminal): a file of another kind, rather than a file that could not be read.
@@ -61,7 +62,9 @@ public:
 private:
     bool fail();
 
-    int m_fd = -1;
+    // The open file as the system knows it: a descriptor on Linux, a HANDLE on Windows. Both
+    // systems mark "no file" with -1 (INVALID_HANDLE_VALUE on Windows).
+    std::intptr_t m_handle = -1;
     bool m_notFound = false;
     bool m_notSeekable = false;
     int m_errorNumber = 0;

@@ -1,11 +1,7 @@
-// The file calls on Windows. The handle is kept as a C runtime descriptor, so that the class
-// looks the same on both systems; every call goes to the handle behind it.
+// The file calls on Windows, each on the file's own HANDLE.
 #include "native_file.h"
 
 #include <windows.h>
-
-#include <fcntl.h>
-#include <io.h>
 
 #include <algorithm>
 #include <limits>
@@ -27,8 +23,8 @@ std::wstring systemPath(const std::filesystem::path& path) {
     return LR"(\\?\)" + full;
 }
 
-HANDLE handleOf(int fd) {
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+HANDLE handleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
 }
 
 OVERLAPPED at(std::int64_t offset) {
@@ -46,8 +42,8 @@ DWORD chunk(std::int64_t size) {
 } // namespace
 
 NativeFile::~NativeFile() {
-    if (m_fd >= 0)
-        ::_close(m_fd); // closes the handle too
+    if (handleOf(m_handle) != INVALID_HANDLE_VALUE)
+        ::CloseHandle(handleOf(m_handle));
 }
 
 bool NativeFile::fail() {
@@ -78,18 +74,12 @@ bool NativeFile::open(const std::filesystem::path& path, Access access) {
         return fail();
     }
     m_notFound = false;
-    m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle),
-                             (access == Access::Read ? _O_RDONLY : _O_RDWR) | _O_BINARY);
-    if (m_fd < 0) {
-        ::CloseHandle(handle);
-        ::SetLastError(ERROR_TOO_MANY_OPEN_FILES);
-        return fail();
-    }
+    m_handle = reinterpret_cast<std::intptr_t>(handle);
     return true;
 }
 
 bool NativeFile::status(Status& status) {
-    const HANDLE handle = handleOf(m_fd);
+    const HANDLE handle = handleOf(m_handle);
     ::SetLastError(NO_ERROR);
     // NUL, CON, a pipe: not a file on a disk.
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -107,62 +97,46 @@ bool NativeFile::status(Status& status) {
     return true;
 }
 
-NativeFile::LockResult NativeFile::lock(Lock kind, std::chrono::milliseconds wait) {
+NativeFile::LockResult NativeFile::tryLock(Lock kind) {
     // The whole file, however long it grows. Windows enforces the lock on every handle but this
     // one: a shared lock keeps writers out, an exclusive one keeps everybody out.
+    // LOCKFILE_FAIL_IMMEDIATELY: the caller decides how long to wait.
     const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY |
                         (kind == Lock::Exclusive ? DWORD{LOCKFILE_EXCLUSIVE_LOCK} : DWORD{0});
-    const HANDLE handle = handleOf(m_fd);
-    // Polled, as on Linux, so that a lock that is never given up cannot keep the window from
-    // answering for longer than wait.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    auto step = std::chrono::milliseconds(1);
-    for (;;) {
-        OVERLAPPED whole = at(0);
-        if (::LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &whole))
-            return LockResult::Locked;
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
-            return LockResult::Locked; // no locks here: nobody else can take one either
-        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
-            return fail(), LockResult::Failed;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return LockResult::Busy;
-        ::Sleep(static_cast<DWORD>(step.count()));
-        step = std::min(step * 2, std::chrono::milliseconds(50));
-    }
+    OVERLAPPED whole = at(0);
+    if (::LockFileEx(handleOf(m_handle), flags, 0, MAXDWORD, MAXDWORD, &whole))
+        return LockResult::Locked;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+        return LockResult::Locked; // no locks here: nobody else can take one either
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+        return LockResult::Busy;
+    return fail(), LockResult::Failed;
 }
 
 std::int64_t NativeFile::readAt(std::int64_t offset, void* data, std::int64_t size) {
-    const HANDLE handle = handleOf(m_fd);
-    auto* bytes = static_cast<char*>(data);
-    std::int64_t done = 0;
-    while (done < size) {
-        OVERLAPPED position = at(offset + done);
-        DWORD n = 0;
-        if (!::ReadFile(handle, bytes + done, chunk(size - done), &n, &position)) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_HANDLE_EOF)
-                break;
-            m_notSeekable = ::GetFileType(handle) != FILE_TYPE_DISK;
-            ::SetLastError(error);
-            return fail(), -1;
-        }
-        if (n == 0)
-            break;
-        done += n;
+    const HANDLE handle = handleOf(m_handle);
+    OVERLAPPED position = at(offset);
+    DWORD n = 0;
+    if (!::ReadFile(handle, data, chunk(size), &n, &position)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF)
+            return 0;
+        m_notSeekable = ::GetFileType(handle) != FILE_TYPE_DISK;
+        ::SetLastError(error);
+        return fail(), -1;
     }
-    return done;
+    return n;
 }
 
 std::int64_t NativeFile::writeAt(std::int64_t offset, const void* data, std::int64_t size) {
     OVERLAPPED position = at(offset);
     DWORD n = 0;
-    if (!::WriteFile(handleOf(m_fd), data, chunk(size), &n, &position))
+    if (!::WriteFile(handleOf(m_handle), data, chunk(size), &n, &position))
         return fail(), -1;
     return n;
 }
 
 bool NativeFile::sync() {
-    return ::FlushFileBuffers(handleOf(m_fd)) || fail();
+    return ::FlushFileBuffers(handleOf(m_handle)) || fail();
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -60,6 +62,22 @@ bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t
     return file.writeAt(offset, bytes, length) == length && file.sync();
 }
 
+// Takes a lock of the given kind on file, trying again until wait has passed; Busy after that.
+// Polled rather than waited for inside the system, so that a lock that is never given up cannot
+// keep the window from answering for longer than wait.
+NativeFile::LockResult lockWithin(NativeFile& file, NativeFile::Lock kind,
+                                  std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto step = std::chrono::milliseconds(1);
+    for (;;) {
+        const auto result = file.tryLock(kind);
+        if (result != NativeFile::LockResult::Busy || std::chrono::steady_clock::now() >= deadline)
+            return result;
+        std::this_thread::sleep_for(step);
+        step = std::min(step * 2, std::chrono::milliseconds(50));
+    }
+}
+
 // Checks, through the file opened at path, that it is a regular file long enough for every
 // offset the program reads or writes; then takes the lock (shared to read, exclusive to
 // write), which lasts until file is closed. Returns the file's size. Throws RomError otherwise.
@@ -78,7 +96,7 @@ std::int64_t lockRom(NativeFile& file, const std::filesystem::path& path,
     // edit rewrites bytes of the other side, and another edit in between would be lost.
     const auto kind =
         access == NativeFile::Access::Read ? NativeFile::Lock::Shared : NativeFile::Lock::Exclusive;
-    switch (file.lock(kind, kLockWait)) {
+    switch (lockWithin(file, kind, kLockWait)) {
     case NativeFile::LockResult::Locked:
         break;
     case NativeFile::LockResult::Busy:
@@ -97,15 +115,19 @@ std::int64_t openLockedRom(NativeFile& file, const std::filesystem::path& path,
     return lockRom(file, path, access);
 }
 
-// Reads exactly size bytes at offset. The file may have been cut short since its size was
-// taken: a read that comes back short, even empty, means just that.
+// Reads exactly size bytes at offset, reading on while the system gives fewer. The file may
+// have been cut short since its size was taken: a read that comes back empty means just that.
 void readExactly(NativeFile& file, const std::filesystem::path& path, NativeFile::Access access,
                  RomOffset offset, void* data, std::int64_t size) {
-    const auto read = file.readAt(offset, data, size);
-    if (read < 0)
-        refuse(path, access, systemReason(file));
-    if (read != size)
-        refuse(path, access, tooShort());
+    auto* bytes = static_cast<char*>(data);
+    for (std::int64_t done = 0; done < size;) {
+        const auto read = file.readAt(offset + done, bytes + done, size - done);
+        if (read < 0)
+            refuse(path, access, systemReason(file));
+        if (read == 0)
+            refuse(path, access, tooShort());
+        done += read;
+    }
 }
 
 void checkSignature(const std::filesystem::path& path, NativeFile::Access access,

@@ -128,8 +128,7 @@ void TestWindowsFiles::lockedByAnotherEdit() {
     const QByteArray before = rom.bytes();
     NativeFile other;
     QVERIFY(other.open(fsPath(rom.path()), NativeFile::Access::ReadWrite));
-    QCOMPARE(other.lock(NativeFile::Lock::Exclusive, std::chrono::milliseconds(0)),
-             NativeFile::LockResult::Locked);
+    QCOMPARE(other.tryLock(NativeFile::Lock::Exclusive), NativeFile::LockResult::Locked);
     QCOMPARE(edit(rom.path()),
              QStringLiteral("Could not change \"%1\": it is being changed by another program.")
                  .arg(QDir::toNativeSeparators(rom.path())));
