@@ -4,7 +4,12 @@
 set(QOB_PACKAGE_MAINTAINER "The QOB developers <qob@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package")
 
-# The package's copyright file, in Debian's machine-readable format, where Debian keeps it.
+# The package's copyright file, in Debian's machine-readable format, where Debian keeps it;
+# it names where the source comes from when there is a home page.
+set(QOB_SOURCE_FIELD "")
+if(QOB_HOME_PAGE_URL)
+    set(QOB_SOURCE_FIELD "\nSource: ${QOB_HOME_PAGE_URL}")
+endif()
 configure_file(desktop/debian_copyright.in ${PROJECT_BINARY_DIR}/desktop/copyright @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/desktop/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qob)
 
@@ -12,13 +17,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qob)
 set(CPACK_PACKAGE_VENDOR "The QOB developers")
 set(CPACK_PACKAGE_CONTACT "${QOB_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "end zone editor for Tecmo Super Bowl NES ROMs")
-# Lines of the long description stay under 80 characters, as dpkg shows them.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "QOB writes the name and the colour of each end zone into an NES ROM image\n"
-    "of Tecmo Super Bowl (an iNES .nes file). Each change goes straight into the\n"
-    "ROM file and is confirmed in a message box; there is no undo.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${QOB_HOMEPAGE}")
+# The same summary and description as the AppStream metadata (description.cmake).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${QOB_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION "${QOB_DESCRIPTION_DEBIAN}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${QOB_HOME_PAGE_URL}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

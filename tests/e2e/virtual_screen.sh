@@ -1,9 +1,12 @@
-# Sourced by the end-to-end tests: a work folder, a virtual screen of its own, and a way to
-# wait for a window. The sourcing script sets `name` (for its messages) first and may set
+# Sourced by the end-to-end tests: a work folder, a virtual screen of its own (started by
+# start_virtual_screen, which fails the test when no screen answers), and a way to wait for a
+# window. The sourcing script sets `name` (for its messages) first and may set
 # qob_pid once it starts QOB; both are ended on exit.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-screen.sh"
 work=$(mktemp -d)
 cleanup() {
-    kill "${qob_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
+    [ -z "${qob_pid:-}" ] || kill "$qob_pid" 2>/dev/null || true
+    stop_virtual_screen
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -14,14 +17,9 @@ fail() {
     exit 1
 }
 
-start_virtual_screen() {
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-}
+# start_virtual_screen gives the scripts their screen; what they start shows its windows there
+# (a run without a screen says QT_QPA_PLATFORM=offscreen itself).
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Waits for a visible window that xdotool's search finds, for window_wait tenths of a second
 # (10 s unless the sourcing script sets it); prints its id.

@@ -1,20 +1,17 @@
-// libFuzzer target: any bytes as a ROM file for the signature check (and the end zone readout,
-// where the core has one). Nothing may crash or hang; the check must agree with the one rule
-// that decides it (a byte 0xAA at 0x2C68F), and the readout may fail only with a RomError.
+// libFuzzer target: any bytes as a ROM file for the signature check and the end zone readout
+// from the file. Nothing may crash or hang; the check must agree with the one rule that decides
+// it (a byte 0xAA at 0x2C68F), and the readout may fail only with a RomError.
 //   Input: one byte that picks how the rest becomes the file:
 //     0: the rest is the whole file (small files, mostly too short);
 //     1: a synthetic ROM's first 0x2C400 bytes followed by the rest (any length from there);
 //     2: a synthetic ROM with the rest laid over it from 0x2C400 (the colour, signature and
 //        name bytes; the length of a ROM).
+#include "endzone_reader.h"
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "rom_file.h"
 #include "synthetic_rom.h"
-
-#ifdef QOB_FUZZ_READOUT
-#include "endzone_reader.h"
-#endif
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (synthetic::readFile(fixture.path) != file)
         finding("the check changed the file");
 
-#ifdef QOB_FUZZ_READOUT
     try {
         (void)readEndzones(fsPath(fixture.path));
         if (!signed_ || file.size() < 0x2CDD2)
@@ -79,6 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (synthetic::readFile(fixture.path) != file)
         finding("the readout changed the file");
-#endif
     return 0;
 }

@@ -44,7 +44,22 @@ for element in "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "<id>$id</id>" "<project_license>GPL-3.0-or-later</project_license>"; do
     grep -qF "$element" "$metainfo" || fail "the metadata lacks $element"
 done
-grep -q '<image>https://' "$metainfo" || fail "the metadata has no screenshot"
+# The home page and the screenshot are named when they were given at configure time, and
+# only then.
+cached() { sed -n "s/^$1:STRING=//p" "$build/CMakeCache.txt"; }
+homepage=$(cached QOB_HOME_PAGE_URL)
+screenshot=$(cached QOB_SCREENSHOT_IMAGE_URL)
+if [ -n "$homepage" ]; then
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" ||
+        fail "the metadata lacks the home page $homepage"
+else
+    grep -q '<url' "$metainfo" && fail "the metadata names a home page that was not given"
+fi
+if [ -n "$screenshot" ]; then
+    grep -qF "<image>$screenshot</image>" "$metainfo" || fail "the metadata lacks the screenshot"
+else
+    grep -q '<screenshot' "$metainfo" && fail "the metadata names a screenshot that was not given"
+fi
 grep -q '<release version="[0-9.]*" date="[0-9-]*"' "$metainfo" ||
     fail "the metadata names no release"
 

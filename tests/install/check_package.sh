@@ -22,6 +22,20 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+>$' || fail "Maintainer is '$(field Maintainer)'"
 [ "$(field Description | wc -l)" -ge 2 ] || fail "the description has no long part"
+[ "$(field Homepage)" = "$(sed -n 's/^QOB_HOME_PAGE_URL:STRING=//p' "$build/CMakeCache.txt")" ] ||
+    fail "Homepage is '$(field Homepage)', not the home page given at configure time"
+# The summary and the description say what the AppStream metadata in the package says.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/io.github.qob.QOB.metainfo.xml \
+    >"$work/metainfo" || fail "no usr/share/metainfo/io.github.qob.QOB.metainfo.xml"
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+summary=$(sed -n 's|^  <summary>\(.*\)</summary>$|\1|p' "$work/metainfo")
+[ "$(field Description | head -n 1)" = "$summary" ] ||
+    fail "the summary is '$(field Description | head -n 1)', the metadata's '$summary'"
+field Description | tail -n +2 | sed 's/^ //; /^\.$/d; s/^ *- //' | words >"$work/description"
+sed -n '/^  <description>/,/^  <\/description>/p' "$work/metainfo" |
+    sed 's/<[^>]*>//g; s/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | words >"$work/metainfo_description"
+diff -u "$work/metainfo_description" "$work/description" ||
+    fail "the description differs from the metadata's"
 # Dependencies read from the binaries, with the versions dpkg-shlibdeps found, and the SVG
 # icon engine, which no binary links to.
 depends=$(field Depends)
