@@ -136,10 +136,6 @@ Glyph changerightletter(char32_t ch) {
     return lookUp(kRightGlyphs, ch);
 }
 
-Glyph glyphFor(EndzoneSide side, char32_t ch) {
-    return side == EndzoneSide::Left ? changeletter(ch) : changerightletter(ch);
-}
-
 std::optional<char32_t> characterFor(EndzoneSide side, const Glyph& glyph) {
     const ReverseTable& entries = side == EndzoneSide::Left ? kLeftReverse : kRightReverse;
     const auto found = std::lower_bound(

@@ -18,9 +18,6 @@ Glyph changeletter(char32_t ch);
 // The same for the right end zone, whose letters face the other way.
 Glyph changerightletter(char32_t ch);
 
-// The lookup of the given side.
-Glyph glyphFor(EndzoneSide side, char32_t ch);
-
 // The reverse lookup, for reading a name back: the character whose glyph on this side is
 // exactly these twelve codes (a letter A to Y or the full stop), a space for twelve blanks, or
 // nothing when no glyph matches. W is drawn with twelve blanks, so it reads as a space.

@@ -38,8 +38,9 @@ RomPatch namePatch(EndzoneSide side, const std::u32string& prepared) {
     RomPatch patch;
     patch.reserve(layout.offsets.size());
     // The letters' codes first, twelve to a position; the rest of the layout is blanks.
+    const auto letter = side == EndzoneSide::Left ? changeletter : changerightletter;
     for (char32_t ch : prepared)
-        for (TileCode code : glyphFor(side, ch))
+        for (TileCode code : letter(ch))
             patch.push_back({layout.offsets[patch.size()], code});
     while (patch.size() < layout.offsets.size())
         patch.push_back({layout.offsets[patch.size()], BlankTile});

@@ -3,12 +3,6 @@
 #include <QImage>
 #include <QResource>
 
-#ifdef Q_OS_WIN
-#include <QFontDatabase>
-
-#include <windows.h>
-#endif
-
 // Q_INIT_RESOURCE declares a function of the global namespace, so it is called from here.
 static void initPictureResources() {
     Q_INIT_RESOURCE(resources);
@@ -37,55 +31,6 @@ QPixmap titlePicture(qreal devicePixelRatio) {
     QPixmap picture = QPixmap::fromImage(image);
     picture.setDevicePixelRatio(scale);
     return picture;
-}
-
-QColor systemColour(SystemColour colour) {
-#ifdef Q_OS_WIN
-    const DWORD rgb = ::GetSysColor(static_cast<int>(colour));
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-#else
-    switch (colour) {
-    case SystemColour::InactiveCaption:
-        return QColor(0xBF, 0xCD, 0xDB);
-    case SystemColour::ActiveBorder:
-        return QColor(0xB4, 0xB4, 0xB4);
-    case SystemColour::InactiveBorder:
-        return QColor(0xF4, 0xF7, 0xFC);
-    case SystemColour::AppWorkspace:
-        return QColor(0xAB, 0xAB, 0xAB);
-    case SystemColour::ButtonShadow:
-        return QColor(0xA0, 0xA0, 0xA0);
-    case SystemColour::ButtonHighlight:
-        return QColor(0xFF, 0xFF, 0xFF);
-    case SystemColour::DarkShadow:
-        return QColor(0x69, 0x69, 0x69);
-    case SystemColour::ButtonLight:
-        return QColor(0xE3, 0xE3, 0xE3);
-    case SystemColour::InfoBackground:
-        return QColor(0xFF, 0xFF, 0xE1);
-    }
-    return QColor();
-#endif
-}
-
-QString narrowFamily() {
-#ifdef Q_OS_WIN
-    // Arial Narrow comes with Office, not with Windows. Where it is missing, the program's own
-    // copy of Liberation Sans Narrow, drawn to the same widths, takes its place.
-    static const QString family = [] {
-        const QString arialNarrow = QStringLiteral("Arial Narrow");
-        if (QFontDatabase::hasFamily(arialNarrow))
-            return arialNarrow;
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/qob/fonts/LiberationSansNarrow-Regular.ttf"));
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/qob/fonts/LiberationSansNarrow-Bold.ttf"));
-        return QStringLiteral("Liberation Sans Narrow");
-    }();
-    return family;
-#else
-    return QStringLiteral("Liberation Sans Narrow");
-#endif
 }
 
 QFont labelFont() {

@@ -41,6 +41,9 @@ QColor systemColour(SystemColour colour);
 // twin "Liberation Sans Narrow", asked for straight away.
 QString narrowFamily();
 
+// Gives every window of the application QOB's icon, where the program file does not carry it.
+void setWindowIcon();
+
 // The narrow family, 8.25 pt bold.
 QFont labelFont();
 

@@ -4,15 +4,15 @@
 #include "rom_history.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+class ColourGrid;
 class Dialogs;
+class HelpPanel;
 class QLabel;
-class FaceButton;
 
 namespace Ui {
 class Form1;
@@ -48,19 +48,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // One colour button: the side and the colour it gives.
-    struct ColourButtonWidget {
-        EndzoneSide side;
-        const EndzoneColour* colour;
-        FaceButton* widget;
-    };
-
     void setUpWindow();
     void createLabels();
     void createNameFields();
     void createSaveButtons();
     void createColourButtons();
-    void createHelpPanel();
     void createActions();
     void fixSize();
     QList<QWidget*> textFields() const;
@@ -76,11 +68,7 @@ private:
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showHistoryStep(const QString& message);
     void showAbout();
-    void showHelp();
-    void hideHelp();
-    bool helpCoversControls(const QWidget* widget) const;
-    void keepFocusOnHelp(QWidget* old, QWidget* now);
-    void setEditingControlsVisible(bool visible);
+    QList<QWidget*> editingControls() const;
     template <typename Edit> void runEdit(Edit edit);
 
     std::unique_ptr<Ui::Form1> m_ui;
@@ -88,7 +76,7 @@ private:
     RomEditor m_editor;
     RomHistory m_history{m_editor};
     QList<QLabel*> m_label4;
-    QList<ColourButtonWidget> m_colourButtons;
+    std::unique_ptr<ColourGrid> m_colourGrid;
+    std::unique_ptr<HelpPanel> m_help;
     bool m_centred = false;
-    QPointer<QWidget> m_focusBeforeHelp;
 };

@@ -14,9 +14,6 @@ public:
 
     explicit RaisedFrame(QWidget* parent);
 
-    // The part of the covered widget that the frame leaves in view.
-    QRect inside() const { return rect().adjusted(kWidth, kWidth, -kWidth, -kWidth); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -64,8 +64,8 @@ void TestEndzoneGlyphs::lookUp() {
 
     QCOMPARE(show(changeletter(character)), show(parse(left)));
     QCOMPARE(show(changerightletter(character)), show(parse(right)));
-    QCOMPARE(show(glyphFor(EndzoneSide::Left, character)), left);
-    QCOMPARE(show(glyphFor(EndzoneSide::Right, character)), right);
+    QCOMPARE(show(changeletter(character)), left);
+    QCOMPARE(show(changerightletter(character)), right);
 }
 
 void TestEndzoneGlyphs::readBack_data() {
@@ -87,7 +87,8 @@ void TestEndzoneGlyphs::readBack() {
     QFETCH(char32_t, read);
 
     for (const EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right}) {
-        const auto back = characterFor(side, glyphFor(side, written));
+        const auto letter = side == EndzoneSide::Left ? changeletter : changerightletter;
+        const auto back = characterFor(side, letter(written));
         QVERIFY(back.has_value());
         QCOMPARE(*back, read);
     }

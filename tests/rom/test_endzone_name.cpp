@@ -53,14 +53,15 @@ QMap<qint64, std::uint8_t> expectedWrites(EndzoneSide side, const QString& layou
         for (int n = 0; n < 6; ++n)
             writes[offsets[n]] = codes[n];
     };
-    const Glyph blank = glyphFor(side, U' ');
+    const auto letter = side == EndzoneSide::Left ? changeletter : changerightletter;
+    const Glyph blank = letter(U' ');
     if (!nine) {
         put(1, blank.data());
         put(18, blank.data());
     }
     for (int k = nine ? 1 : 2; k + 1 <= (nine ? 18 : 17); k += 2) {
         Q_ASSERT(layout[k - 1] == layout[k]);
-        const Glyph glyph = glyphFor(side, layout[k - 1].unicode());
+        const Glyph glyph = letter(layout[k - 1].unicode());
         put(k, glyph.data());
         put(k + 1, glyph.data() + 6);
     }

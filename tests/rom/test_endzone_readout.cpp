@@ -32,10 +32,11 @@ QByteArray withPatch(QByteArray image, const RomPatch& patch) {
 // The writer's prepared name as the end zone shows it: upper case, centred, each character
 // without a glyph (W, Z, digits, signs, most letters outside ASCII) a gap; then trimmed.
 QString shownName(EndzoneSide side, const QString& text) {
-    const Glyph blank = glyphFor(side, U' ');
+    const auto letter = side == EndzoneSide::Left ? changeletter : changerightletter;
+    const Glyph blank = letter(U' ');
     QString shown;
     for (char32_t ch : prepareName(upperCaseName(text)))
-        shown += glyphFor(side, ch) == blank ? QStringLiteral(" ") : QString::fromUcs4(&ch, 1);
+        shown += letter(ch) == blank ? QStringLiteral(" ") : QString::fromUcs4(&ch, 1);
     return shown.trimmed();
 }
 

@@ -1,6 +1,6 @@
 // The help panel over the main window, the About message and the Help menu's shortcuts.
 #include "form_controls.h"
-#include "help_text.h"
+#include "help_panel.h"
 #include "main_window_fixture.h"
 
 #include <QAction>

@@ -133,12 +133,8 @@ void TestMainWindowLook::labels() {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QVERIFY(!label->autoFillBackground());
-#ifdef Q_OS_WIN
-    QCOMPARE(label->font().family(), QString("Arial Narrow"));
-#else
     // Arial Narrow is seldom installed here: its metric twin is asked for at once.
     QCOMPARE(label->font().family(), QString("Liberation Sans Narrow"));
-#endif
     QCOMPARE(label->font().pointSizeF(), 8.25);
     QVERIFY(label->font().bold());
     // Where Arial Narrow is missing, its metric twin draws the words.

@@ -3,14 +3,12 @@
 // the window.
 #include "endzone_colour_writer.h"
 #include "face_button.h"
-#include "fake_dialogs.h"
-#include "form1.h"
 #include "form_controls.h"
 #include "fs_path.h"
+#include "main_window_fixture.h"
 #include "rom_editor.h"
 #include "synthetic_rom.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -66,28 +64,6 @@ QString readoutShown(const QWidget* form) {
              form->findChild<QLineEdit*>("Text2")->placeholderText(), marked.join(", "));
 }
 
-// A main window past its start-up dialog, in which the user picked rom.
-struct Window {
-    FakeDialogs dialogs;
-    Form1 form{dialogs};
-
-    explicit Window(const QString& rom) {
-        dialogs.fileAnswers = {rom};
-        form.runStartUp();
-        form.show();
-        QApplication::setActiveWindow(&form);
-    }
-    template <typename T = QWidget> T* find(const QString& name) const {
-        T* widget = form.findChild<T*>(name);
-        Q_ASSERT(widget);
-        return widget;
-    }
-    void loadRom(const QString& path) {
-        dialogs.fileAnswers = {path};
-        find<QAction>("mnuOpenItem")->trigger();
-    }
-};
-
 } // namespace
 
 class TestReadout : public QObject {
@@ -135,7 +111,7 @@ void TestReadout::atStartUp() {
     QFETCH(QString, shown);
     RomOnDisk rom(image);
 
-    Window window(rom.path());
+    MainWindowFixture window(rom.path());
 
     QCOMPARE(editingControlsState(&window.form), "shown");
     QCOMPARE(readoutShown(&window.form), shown);
@@ -147,7 +123,7 @@ void TestReadout::atStartUp() {
 
 void TestReadout::afterNameWrite() {
     RomOnDisk rom(romShowing("bears", "titans", "red", "blue"));
-    Window window(rom.path());
+    MainWindowFixture window(rom.path());
     auto* left = window.find<QLineEdit>("Text1");
     auto* right = window.find<QLineEdit>("Text2");
 
@@ -184,7 +160,7 @@ void TestReadout::afterColourWrite() {
     QFETCH(QString, button);
     QFETCH(QString, shown);
     RomOnDisk rom(romShowing("bears", "titans", "red", "blue"));
-    Window window(rom.path());
+    MainWindowFixture window(rom.path());
 
     QTest::mouseClick(window.find(button), Qt::LeftButton);
 
@@ -195,7 +171,7 @@ void TestReadout::afterColourWrite() {
 void TestReadout::afterSwitchingRom() {
     RomOnDisk first(romShowing("bears", "titans", "red", "blue"));
     RomOnDisk second(romShowing("colts", "", "purple", nullptr));
-    Window window(first.path());
+    MainWindowFixture window(first.path());
     QTest::keyClicks(window.find<QLineEdit>("Text2"), "jets");
 
     window.loadRom(second.path());
@@ -210,7 +186,7 @@ void TestReadout::afterRejectedRom() {
     QByteArray unsigned_ = romShowing("colts", "jets", "green", "gold");
     unsigned_[synthetic::kSignatureOffset] = 0x00;
     RomOnDisk rejected(unsigned_);
-    Window window(accepted.path());
+    MainWindowFixture window(accepted.path());
 
     // The rejected file is never read: what stays behind the hidden controls is the accepted
     // ROM's readout.
@@ -231,7 +207,7 @@ void TestReadout::readErrorLeavesWindowWorking() {
     // zone's name: it cannot be read, and the edits refuse it for themselves.
     RomOnDisk rom(synthetic::romImage(0x2CD00));
     const QByteArray before = rom.bytes();
-    Window window(rom.path());
+    MainWindowFixture window(rom.path());
 
     QCOMPARE(editingControlsState(&window.form), "shown");
     QCOMPARE(readoutShown(&window.form), "[] [] ");
@@ -285,7 +261,7 @@ void TestReadout::tooltips() {
     QFETCH(QString, button);
     QFETCH(QString, tooltip);
     RomOnDisk rom;
-    Window window(rom.path());
+    MainWindowFixture window(rom.path());
 
     QCOMPARE(window.find(button)->toolTip(), tooltip);
 }
@@ -341,7 +317,7 @@ void TestReadout::drop() {
     QByteArray unsigned_ = synthetic::romImage();
     unsigned_[synthetic::kSignatureOffset] = 0x00;
     RomOnDisk rejected(unsigned_);
-    Window window(first.path());
+    MainWindowFixture window(first.path());
     window.dialogs.messages.clear();
 
     QMimeData mime;
