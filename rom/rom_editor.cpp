@@ -48,6 +48,15 @@ RomEdit RomEditor::nameEdit(EndzoneSide side, const QString& text) {
     return edit;
 }
 
+QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour,
+                                    RomChange* change) {
+    return writeEdit(colourEdit(side, colour), change);
+}
+
+QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text, RomChange* change) {
+    return writeEdit(nameEdit(side, text), change);
+}
+
 QString RomEditor::writeEdit(const RomEdit& edit, RomChange* change) {
     if (change)
         *change = {};

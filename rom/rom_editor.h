@@ -39,16 +39,21 @@ public:
     static RomEdit colourEdit(EndzoneSide side, const EndzoneColour& colour);
     static RomEdit nameEdit(EndzoneSide side, const QString& text);
 
-    // Writes the edit into the accepted ROM and returns its confirmation. When change is given
-    // it receives the span written and its bytes before and after, from the same read that
-    // checked the file; it stays empty when the edit changes no byte of the file.
-    QString writeEdit(const RomEdit& edit, RomChange* change = nullptr);
+    // Write the edit into the accepted ROM and return its confirmation: the colour's palette
+    // code into the side's colour bytes, or a name of up to nine characters, centred, into the
+    // side's end zone (an empty name changes nothing). When change is given it receives the span
+    // written and its bytes before and after, from the same read that checked the file; it stays
+    // empty when the edit changes no byte of the file.
+    QString setEndzoneColour(EndzoneSide side, const EndzoneColour& colour,
+                             RomChange* change = nullptr);
+    QString setEndzoneName(EndzoneSide side, const QString& text, RomChange* change = nullptr);
 
     // Writes the edit as an IPS or BPS patch of the accepted ROM, which stays as it is, and
     // returns the edit's confirmation.
     QString writePatchFile(const RomEdit& edit, const PatchFile& patch) const;
 
 private:
+    QString writeEdit(const RomEdit& edit, RomChange* change);
     void requireRom() const;
 
     std::filesystem::path m_romPath;

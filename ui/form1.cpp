@@ -249,7 +249,7 @@ void Form1::saveName(EndzoneSide side) {
     const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
     runEdit([&] {
         RomChange change;
-        QString text = m_editor.writeEdit(RomEditor::nameEdit(side, name), &change);
+        QString text = m_editor.setEndzoneName(side, name, &change);
         m_history.record(side, EndzonePart::Name, change);
         return text;
     });
@@ -258,7 +258,7 @@ void Form1::saveName(EndzoneSide side) {
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
     runEdit([&] {
         RomChange change;
-        QString text = m_editor.writeEdit(RomEditor::colourEdit(side, colour), &change);
+        QString text = m_editor.setEndzoneColour(side, colour, &change);
         m_history.record(side, EndzonePart::Colour, change);
         return text;
     });

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
-#include <QtTest>
+#include <QtGlobal>
 
 #include <random>
 

@@ -1,0 +1,67 @@
+// Colour and name edits against the plain floor of an edit on the same file and span, back to
+// back and 5 ms apart (as a person clicks), and against the floor with the editor's two extra
+// calls, for reference.
+#include "bench_rom.h"
+#include "benchmarks.h"
+#include "editor_calls.h"
+#include "pairs.h"
+#include "plain_file.h"
+#include "rom_layout.h"
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+void benchEdits(const Options& options, const QString& where, double goal) {
+    const auto rom = romIn(where);
+    if (!rom) {
+        std::printf("edits on %s: cannot make a folder there, skipped\n", qPrintable(where));
+        return;
+    }
+    EditorCalls editor(rom->path);
+    PlainFile plain(rom->path);
+
+    const EndzoneSide sides[] = {EndzoneSide::Left, EndzoneSide::Right};
+    const QString names[] = {QStringLiteral("cardinals"), QStringLiteral("buccaneer")};
+    std::vector<Span> colourSpans, nameSpans;
+    for (int i = 0; i < 24; ++i)
+        colourSpans.push_back(EditorCalls::colourSpan(sides[i % 2], kEndzoneColours[i % 12]));
+    for (int i = 0; i < 4; ++i)
+        nameSpans.push_back(EditorCalls::nameSpan(sides[i % 2], names[i / 2]));
+    const auto colourEdit = [&](int i) {
+        editor.colourEdit(sides[i % 2], kEndzoneColours[i % 12]);
+    };
+    const auto nameEdit = [&](int i) { editor.nameEdit(sides[i % 2], names[(i / 2) % 2]); };
+    const auto floor = [&](const Span& s) { plain.edit(s.offset, s.length); };
+    const auto lockedFloor = [&](const Span& s) { plain.lockedEdit(s.offset, s.length); };
+
+    const int count = options.pairsOr(12, 500);
+    for (const auto pause : {std::chrono::microseconds(0), std::chrono::microseconds(5000)}) {
+        const QString pacing =
+            pause.count() ? QStringLiteral("5 ms apart") : QStringLiteral("back to back");
+        // One row: figure (with the file system and pacing filled in), edit against reference,
+        // the reference writing the span the edit of the same turn writes.
+        const auto row = [&](const QString& figure, const std::function<void(int)>& edit,
+                             const std::vector<Span>& spans,
+                             const std::function<void(const Span&)>& reference) {
+            const Pairs pairs = interleave(
+                count, edit, [&](int i) { reference(spans[i % spans.size()]); }, pause);
+            printRow(figure.arg(rom->fileSystem, pacing), pairs, "us", 1e3, goal);
+        };
+        row(QStringLiteral("colour edit / floor, %1, %2"), colourEdit, colourSpans, floor);
+        row(QStringLiteral("name edit / floor, %1, %2"), nameEdit, nameSpans, floor);
+        // The same edits against the floor with the editor's two extra calls: the core's own
+        // share of the ratio above. For reference; the goal is against the plain floor.
+        row(QStringLiteral("  colour edit / floor+statx+lock, %1, %2"), colourEdit, colourSpans,
+            lockedFloor);
+        row(QStringLiteral("  name edit / floor+statx+lock, %1, %2"), nameEdit, nameSpans,
+            lockedFloor);
+        if (pause.count() == 0) {
+            // Each of the two calls on its own, back to back: where the gap to the floor goes.
+            row(QStringLiteral("  name edit / floor+statx, %1, %2"), nameEdit, nameSpans,
+                [&](const Span& s) { plain.lockedEdit(s.offset, s.length, true, false); });
+            row(QStringLiteral("  name edit / floor+lock, %1, %2"), nameEdit, nameSpans,
+                [&](const Span& s) { plain.lockedEdit(s.offset, s.length, false, true); });
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Every call the benchmark makes to the editor, in one place: the subjects of the file
+// benchmarks and of --repeat.
+#include "endzone_reader.h"
+#include "rom_editor.h"
+#include "rom_file.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+
+// Where an edit writes: the span from its lowest to its highest offset.
+struct Span {
+    RomOffset offset;
+    std::int64_t length;
+};
+
+class EditorCalls {
+public:
+    // An editor that has accepted the ROM at path.
+    explicit EditorCalls(const QString& path) : m_romFile(QFileInfo(path).filesystemFilePath()) {
+        m_editor.acceptRom(m_romFile);
+    }
+
+    void colourEdit(EndzoneSide side, const EndzoneColour& colour) {
+        m_editor.setEndzoneColour(side, colour);
+    }
+    void nameEdit(EndzoneSide side, const QString& text) { m_editor.setEndzoneName(side, text); }
+    // The readout as the window asks for it: through the editor that accepted the ROM.
+    void readout() const { readEndzones(m_editor.RomPath()); }
+    // The signature check of the ROM's path.
+    bool check() const { return checkRom(m_romFile).result == CheckResult::Supported; }
+
+    // The spans the edits write, worked out before timing: the floor knows where to write for
+    // free.
+    static Span colourSpan(EndzoneSide side, const EndzoneColour& colour) {
+        return spanOf(RomEditor::colourEdit(side, colour));
+    }
+    static Span nameSpan(EndzoneSide side, const QString& text) {
+        return spanOf(RomEditor::nameEdit(side, text));
+    }
+
+private:
+    static Span spanOf(const RomEdit& edit) {
+        const auto [low, high] = std::minmax_element(
+            edit.patch.begin(), edit.patch.end(),
+            [](const BytePatch& a, const BytePatch& b) { return a.offset < b.offset; });
+        return {low->offset, high->offset - low->offset + 1};
+    }
+
+    std::filesystem::path m_romFile;
+    RomEditor m_editor;
+};

@@ -1,0 +1,70 @@
+#include "plain_file.h"
+
+#include "fail.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file's type and size (when withStatx) and a lock of lockType (unless it is -1).
+void checkAndLock(int fd, bool withStatx, int lockType) {
+    struct statx st {};
+    if (withStatx && (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &st) != 0 ||
+                      !S_ISREG(st.stx_mode)))
+        die("statx");
+    struct flock range {};
+    range.l_type = static_cast<short>(lockType);
+    range.l_whence = SEEK_SET;
+    if (lockType >= 0 && ::fcntl(fd, F_OFD_SETLK, &range) != 0)
+        die("lock");
+}
+
+} // namespace
+
+PlainFile::PlainFile(const QString& path) : m_path(QFile::encodeName(path)) {}
+
+void PlainFile::edit(RomOffset offset, std::int64_t length) {
+    editWith(offset, length, false, -1);
+}
+
+void PlainFile::lockedEdit(RomOffset offset, std::int64_t length, bool withStatx, bool withLock) {
+    editWith(offset, length, withStatx, withLock ? F_WRLCK : -1);
+}
+
+void PlainFile::read(RomOffset offset, std::int64_t length) {
+    readWith(offset, length, false, -1);
+}
+
+void PlainFile::lockedRead(RomOffset offset, std::int64_t length) {
+    readWith(offset, length, true, F_RDLCK);
+}
+
+// lockType is F_WRLCK, F_RDLCK or -1 for no lock.
+void PlainFile::editWith(RomOffset offset, std::int64_t length, bool withStatx, int lockType) {
+    const int fd = ::open(m_path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        die("open");
+    checkAndLock(fd, withStatx, lockType);
+    if (::pread(fd, m_buffer.data(), length, offset) != length)
+        die("pread");
+    m_buffer[0] ^= 1; // a changed byte, as an edit writes
+    if (::pwrite(fd, m_buffer.data(), length, offset) != length)
+        die("pwrite");
+    if (::fsync(fd) != 0)
+        die("fsync");
+    ::close(fd);
+}
+
+void PlainFile::readWith(RomOffset offset, std::int64_t length, bool withStatx, int lockType) {
+    const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        die("open");
+    checkAndLock(fd, withStatx, lockType);
+    if (::pread(fd, m_buffer.data(), length, offset) != length)
+        die("pread");
+    ::close(fd);
+}
