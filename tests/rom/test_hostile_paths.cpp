@@ -1,8 +1,10 @@
 // Paths and files a hostile or unlucky user can hand the program: each gets a clear outcome
 // from the check and from both kinds of edit, nothing hangs, and nothing is created or changed.
+#include "editor_on_rom.h"
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 
 #include <QDir>
@@ -23,7 +25,7 @@ namespace {
 // The messages of one name write and one colour write; "written" for an edit that succeeded.
 QStringList tryEdits(const QString& path) {
     RomEditor editor;
-    editor.acceptRom(fsPath(path));
+    acceptRom(editor, path);
     QStringList messages;
     try {
         editor.setEndzoneName(EndzoneSide::Left, "bears");
@@ -158,7 +160,7 @@ void TestHostilePaths::strangeNameIsEditedLikeAnyOther() {
 
 void TestHostilePaths::strangeNameStaysOneLineInMessages() {
     // Too short to edit, so that both edits are refused and name the file.
-    const QByteArray image = synthetic::romImage(0x2CDD1);
+    const QByteArray image = synthetic::romImage(rom_offsets::kLastWritten);
     RomOnDisk rom(image, QString::fromUtf8("Bär\nzone ☃.nes"));
 
     const QStringList messages = tryEdits(rom.path());
@@ -181,7 +183,7 @@ void TestHostilePaths::shortFile_data() {
         << synthetic::kSignatureOffset << CheckResult::NotSupported;
     // Signed, so accepted, but one byte short of the highest offset an edit writes.
     QTest::newRow("signed, one byte short of the last name byte")
-        << qint64(0x2CDD1) << CheckResult::Supported;
+        << rom_offsets::kLastWritten << CheckResult::Supported;
     QTest::newRow("signed, ends right after the signature")
         << synthetic::kSignatureOffset + 1 << CheckResult::Supported;
 }
@@ -205,7 +207,7 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
     RomOnDisk rom;
     QCOMPARE(RomEditor::checkRom(fsPath(rom.path())), CheckResult::Supported);
     RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    acceptRom(editor, rom.path());
     // Another program puts a different file in its place (a new inode, as a save by rename
     // does) that is no longer signed.
     QByteArray other = synthetic::romImage(synthetic::kRomSize, 7);
@@ -233,17 +235,15 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
 }
 
 void TestHostilePaths::fileDeletedAfterItWasAccepted() {
-    RomOnDisk rom;
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
-    QVERIFY(QFile::remove(rom.path()));
+    EditorOnRom on;
+    QVERIFY(QFile::remove(on.rom.path()));
 
-    QStringList messages = tryEdits(rom.path());
+    QStringList messages = tryEdits(on.rom.path());
 
     for (const QString& message : messages)
-        verifyRefusal(message, QDir::toNativeSeparators(rom.path()));
-    QVERIFY(!QFileInfo::exists(rom.path()));
-    QVERIFY(QDir(rom.dir()).isEmpty());
+        verifyRefusal(message, QDir::toNativeSeparators(on.rom.path()));
+    QVERIFY(!QFileInfo::exists(on.rom.path()));
+    QVERIFY(QDir(on.rom.dir()).isEmpty());
 }
 
 void TestHostilePaths::hugeSparseFileCostsNoMoreThanARom() {
