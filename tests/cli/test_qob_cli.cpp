@@ -1,11 +1,13 @@
 // qob-cli as a user runs it: the real program in a child process, on synthetic ROMs. Every
 // edit must give the window's text and the window's bytes, in place or through a patch, and
 // every refusal must leave the ROM exactly as it was.
+#include "editor_on_rom.h"
 #include "endzone_colours.h"
 #include "endzone_reader.h"
 #include "fs_path.h"
 #include "patch_appliers.h"
 #include "rom_editor.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 
 #include <QtTest>
@@ -72,15 +74,13 @@ struct WindowEdit {
 
 WindowEdit editInWindow(const QByteArray& image, const QString& command, EndzoneSide side,
                         const QString& value) {
-    RomOnDisk copy(image);
-    RomEditor editor;
-    editor.acceptRom(fsPath(copy.path()));
+    EditorOnRom copy(image);
     WindowEdit edit;
     if (command == QLatin1String("name"))
-        edit.confirmation = editor.writeEdit(RomEditor::nameEdit(side, value));
+        edit.confirmation = copy.editor.setEndzoneName(side, value);
     else
-        edit.confirmation = editor.writeEdit(RomEditor::colourEdit(side, *colourNamed(value)));
-    edit.file = copy.bytes();
+        edit.confirmation = copy.editor.setEndzoneColour(side, *colourNamed(value));
+    edit.file = copy.rom.bytes();
     return edit;
 }
 
@@ -98,37 +98,31 @@ QStringList editArguments(const QString& command, EndzoneSide side, const QStrin
 }
 
 // Edits that the window can make, as command lines give them.
-void addEditRows() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<EndzoneSide>("side");
-    QTest::addColumn<QString>("value");       // as typed on the command line
-    QTest::addColumn<QString>("windowValue"); // as the window gets it
+struct EditRow {
+    const char* name;
+    const char* command;
+    EndzoneSide side;
+    QString value;       // as typed on the command line
+    QString windowValue; // as the window gets it
+};
 
-    QTest::newRow("left name") << "name" << EndzoneSide::Left << "bears"
-                               << "bears";
-    QTest::newRow("right name") << "name" << EndzoneSide::Right << "Titans"
-                                << "Titans";
-    QTest::newRow("nine letters") << "name" << EndzoneSide::Left << "Cardinals"
-                                  << "Cardinals";
-    QTest::newRow("empty name") << "name" << EndzoneSide::Right << ""
-                                << "";
-    QTest::newRow("a name that starts with a minus sign, after --")
-        << "name" << EndzoneSide::Left << "-A-"
-        << "-A-";
-    QTest::newRow("letters without glyphs") << "name" << EndzoneSide::Left << "Wiz 7-z."
-                                            << "Wiz 7-z.";
-    // Nine characters of two UTF-8 bytes each: nine, as in the window, not eighteen.
-    QTest::newRow("nine non-ASCII letters")
-        << "name" << EndzoneSide::Right << QString::fromUtf8("éàüöñçøåß")
-        << QString::fromUtf8("éàüöñçøåß");
-    QTest::newRow("colour by name") << "colour" << EndzoneSide::Left << "light blue"
-                                    << "light blue";
-    QTest::newRow("colour by name in capitals") << "colour" << EndzoneSide::Right << "DARK Red"
-                                                << "dark red";
-    QTest::newRow("colour by code") << "colour" << EndzoneSide::Left << "0x02"
-                                    << "dark blue";
-    QTest::newRow("colour by lower-case code") << "colour" << EndzoneSide::Right << "0x2d"
-                                               << "gray";
+const QList<EditRow>& editRows() {
+    static const QList<EditRow> rows{
+        {"left name", "name", EndzoneSide::Left, "bears", "bears"},
+        {"right name", "name", EndzoneSide::Right, "Titans", "Titans"},
+        {"nine letters", "name", EndzoneSide::Left, "Cardinals", "Cardinals"},
+        {"empty name", "name", EndzoneSide::Right, "", ""},
+        {"a name that starts with a minus sign, after --", "name", EndzoneSide::Left, "-A-", "-A-"},
+        {"letters without glyphs", "name", EndzoneSide::Left, "Wiz 7-z.", "Wiz 7-z."},
+        // Nine characters of two UTF-8 bytes each: nine, as in the window, not eighteen.
+        {"nine non-ASCII letters", "name", EndzoneSide::Right, QString::fromUtf8("éàüöñçøåß"),
+         QString::fromUtf8("éàüöñçøåß")},
+        {"colour by name", "colour", EndzoneSide::Left, "light blue", "light blue"},
+        {"colour by name in capitals", "colour", EndzoneSide::Right, "DARK Red", "dark red"},
+        {"colour by code", "colour", EndzoneSide::Left, "0x02", "dark blue"},
+        {"colour by lower-case code", "colour", EndzoneSide::Right, "0x2d", "gray"},
+    };
+    return rows;
 }
 
 } // namespace
@@ -144,10 +138,8 @@ private slots:
     void check_data();
     void check();
     void checkUnreadable();
-    void editsInPlace_data();
-    void editsInPlace();
-    void patches_data();
-    void patches();
+    void edits_data();
+    void edits();
     void usageAndRefusals_data();
     void usageAndRefusals();
     void patchFileRules_data();
@@ -233,31 +225,24 @@ void TestQobCli::checkUnreadable() {
     QCOMPARE(run.out, QByteArray("cannot open: Permission denied\n"));
 }
 
-void TestQobCli::editsInPlace_data() {
-    addEditRows();
+void TestQobCli::edits_data() {
+    QTest::addColumn<QString>("destination"); // "" for the ROM itself, or "ips" or "bps"
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<EndzoneSide>("side");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("windowValue");
+    for (const QString& destination : {QString(), QStringLiteral("ips"), QStringLiteral("bps")}) {
+        for (const EditRow& row : editRows())
+            QTest::addRow("%s, %s", destination.isEmpty() ? "in place" : qPrintable(destination),
+                          row.name)
+                << destination << QString::fromLatin1(row.command) << row.side << row.value
+                << row.windowValue;
+    }
 }
 
-void TestQobCli::editsInPlace() {
-    QFETCH(QString, command);
-    QFETCH(EndzoneSide, side);
-    QFETCH(QString, value);
-    QFETCH(QString, windowValue);
-    const QByteArray image = synthetic::romImage();
-    const WindowEdit window = editInWindow(image, command, side, windowValue);
-    RomOnDisk rom(image);
-
-    const Run run = qobCli(editArguments(command, side, value, rom.path()));
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, window.confirmation.toUtf8() + '\n');
-    QVERIFY(run.err.isEmpty());
-    QOB_COMPARE_IMAGE(rom.bytes(), window.file);
-}
-
-void TestQobCli::patches_data() {
-    addEditRows();
-}
-
-void TestQobCli::patches() {
+// Each edit gives the window's text, and the window's bytes in the ROM or in the patch.
+void TestQobCli::edits() {
+    QFETCH(QString, destination);
     QFETCH(QString, command);
     QFETCH(EndzoneSide, side);
     QFETCH(QString, value);
@@ -266,30 +251,33 @@ void TestQobCli::patches() {
     const WindowEdit window = editInWindow(image, command, side, windowValue);
     RomOnDisk rom(image);
     ageFile(rom.path());
+    const QString patchPath = rom.dir() + QStringLiteral("/change.") + destination;
+    const QStringList options =
+        destination.isEmpty() ? QStringList{} : QStringList{"--" + destination, patchPath};
 
-    for (const QString& format : {QStringLiteral("ips"), QStringLiteral("bps")}) {
-        const QString patchPath = rom.dir() + QStringLiteral("/change.") + format;
-        const Run run = qobCli(editArguments(command, side, value, rom.path(),
-                                             {QStringLiteral("--") + format, patchPath}));
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, window.confirmation.toUtf8() + '\n');
-        QVERIFY(run.err.isEmpty());
-        QOB_VERIFY_UNTOUCHED(rom.path(), image);
+    const Run run = qobCli(editArguments(command, side, value, rom.path(), options));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, window.confirmation.toUtf8() + '\n');
+    QVERIFY(run.err.isEmpty());
 
-        const QByteArray patch = synthetic::readFile(patchPath);
-        if (format == QLatin1String("ips")) {
-            QString error;
-            const QByteArray applied = patches::applyIps(image, patch, &error);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-            QOB_COMPARE_IMAGE(applied, window.file);
-        } else {
-            const patches::BpsApplied applied = patches::applyBps(image, patch);
-            QVERIFY2(applied.error.isEmpty(), qPrintable(applied.error));
-            QOB_COMPARE_IMAGE(applied.target, window.file);
-        }
+    if (destination.isEmpty()) {
+        QOB_COMPARE_IMAGE(rom.bytes(), window.file);
+        return;
+    }
+    QOB_VERIFY_UNTOUCHED(rom.path(), image);
+    const QByteArray patch = synthetic::readFile(patchPath);
+    if (destination == QLatin1String("ips")) {
+        QString error;
+        const QByteArray applied = patches::applyIps(image, patch, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QOB_COMPARE_IMAGE(applied, window.file);
+    } else {
+        const patches::BpsApplied applied = patches::applyBps(image, patch);
+        QVERIFY2(applied.error.isEmpty(), qPrintable(applied.error));
+        QOB_COMPARE_IMAGE(applied.target, window.file);
     }
     // Nothing else was left beside them: no temporary file, no backup.
-    QCOMPARE(QDir(rom.dir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    QCOMPARE(QDir(rom.dir()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void TestQobCli::usageAndRefusals_data() {
@@ -493,6 +481,9 @@ void TestQobCli::show_data() {
     QTest::addColumn<QStringList>("edits");      // side, name, colour (a name of the list or "")
     QTest::addColumn<ByteWrites>("colourBytes"); // put in after the edits
     QTest::addColumn<QByteArray>("lines");
+    const qint64 leftFirst = rom_offsets::kLeft.colour[0];
+    const qint64 leftSecond = rom_offsets::kLeft.colour[1];
+    const qint64 right = rom_offsets::kRight.colour[0];
 
     QTest::newRow("names and colours as the window writes them")
         << QStringList{"left", "bears", "light blue", "right", "titans", "dark red"} << ByteWrites{}
@@ -504,12 +495,12 @@ void TestQobCli::show_data() {
         << QStringList{"left", "  ", "yellow", "right", " ", "gold"} << ByteWrites{}
         << QByteArray("left\t\tyellow\t0x28\nright\t\tgold\t0x18\n");
     QTest::newRow("art that no name leaves, a code of no colour, left bytes that disagree")
-        << QStringList{} << ByteWrites{{0x2C423, 0x21}, {0x2C41E, 0x17}, {0x2C41F, 0x30}}
+        << QStringList{} << ByteWrites{{leftFirst, 0x21}, {leftSecond, 0x17}, {right, 0x30}}
         << QByteArray("left\t(unreadable)\t(mixed)\t0x21,0x17\nright\t(unreadable)\t(unknown)\t"
                       "0x30\n");
     QTest::newRow("left bytes that agree on a code of no colour")
         << QStringList{"left", "A", "", "right", "B", ""}
-        << ByteWrites{{0x2C423, 0x0F}, {0x2C41E, 0x0F}, {0x2C41F, 0x21}}
+        << ByteWrites{{leftFirst, 0x0F}, {leftSecond, 0x0F}, {right, 0x21}}
         << QByteArray("left\tA\t(unknown)\t0x0F\nright\tB\tlight blue\t0x21\n");
 }
 
@@ -518,15 +509,15 @@ void TestQobCli::show() {
     QFETCH(ByteWrites, colourBytes);
     QFETCH(QByteArray, lines);
 
-    RomOnDisk rom;
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
+    const RomOnDisk& rom = on.rom;
+    RomEditor& editor = on.editor;
     for (qsizetype i = 0; i + 2 < edits.size(); i += 3) {
         const EndzoneSide side =
             edits[i] == QLatin1String("left") ? EndzoneSide::Left : EndzoneSide::Right;
-        editor.writeEdit(RomEditor::nameEdit(side, edits[i + 1]));
+        editor.setEndzoneName(side, edits[i + 1]);
         if (!edits[i + 2].isEmpty())
-            editor.writeEdit(RomEditor::colourEdit(side, *colourNamed(edits[i + 2])));
+            editor.setEndzoneColour(side, *colourNamed(edits[i + 2]));
     }
     QByteArray image = rom.bytes();
     for (auto it = colourBytes.begin(); it != colourBytes.end(); ++it)

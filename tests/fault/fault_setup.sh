@@ -1,9 +1,11 @@
 # Sourced by the fault scripts (SCRIPT WRITE_DRIVER MAKE_SYNTHETIC_ROM ...): their arguments,
-# a work folder removed on exit, and the list of the writer's calls on a ROM.
+# where a ROM keeps its end zones' bytes (left_colour_1, left_name_first, ...), a work folder
+# removed on exit, and the list of the writer's calls on a ROM.
 # LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 driver=$1
 make_rom=$2
+eval "$("$make_rom" --offsets)"
 script=$(basename "$0" .sh)
 command -v strace >/dev/null ||
     { echo "$script: strace is missing (bash tools/setup --tests)"; exit 1; }

@@ -106,7 +106,7 @@ done
 # A real short write: the file size limit falls inside the edited span, so the kernel writes
 # only the bytes below it (SIGXFSZ is ignored by the driver).
 new=$work/new-name-left-bears.nes
-for limit in 0x2C700 0x2C62E; do
+for limit in $(printf '0x%X ' $((left_name_first + 211)) $((left_name_first + 1))); do
     cp "$work/old.nes" "$rom"
     out=$("$driver" --fsize-limit $limit edit "$rom" name:left:bears 2>&1)
     judge "short write at $limit" error "$out" "$new"
@@ -116,9 +116,10 @@ for limit in 0x2C700 0x2C62E; do
         "$driver" --fsize-limit $limit edit "$rom" name:left:bears 2>&1)
     judge "short write at $limit, put-back fails" error "$out" "$new"
 done
+# The same for a colour, the limit between the left colour's two bytes.
 newcolour=$work/new-colour-left-3.nes
 cp "$work/old.nes" "$rom"
-out=$("$driver" --fsize-limit 0x2C420 edit "$rom" colour:left:3 2>&1)
+out=$("$driver" --fsize-limit $((left_colour_2 + 2)) edit "$rom" colour:left:3 2>&1)
 judge "short colour write" error "$out" "$newcolour"
 
 # EROFS: the ROM's folder bound read-only in a mount namespace of its own.

@@ -13,9 +13,9 @@ fail() {
 }
 byte_at() { od -An -tx1 -j "$(($2))" -N1 "$1" | tr -d ' \n'; }
 
-# 1. The left colour's bytes 0x2C423 and 0x2C41E enclose the right colour's byte 0x2C41F, so a
-#    left-colour write covers it. Held between its read and its write (strace delays the write),
-#    it must not put back the old right colour over a right-colour edit that has reported success.
+# 1. The left colour's two bytes enclose the right colour's byte, so a left-colour write covers
+#    it. Held between its read and its write (strace delays the write), it must not put back the
+#    old right colour over a right-colour edit that has reported success.
 cp "$work/old.nes" "$rom"
 strace -f -qq -o /dev/null -P "$rom" -e inject=pwrite64:delay_enter=700000 \
     "$driver" edit "$rom" colour:left:3 >"$work/left.out" 2>&1 &
@@ -26,11 +26,11 @@ wait $left
 echo "slow left colour write: $(cat "$work/left.out")"
 echo "right colour write meanwhile: $(cat "$work/right.out")"
 if grep -q '^ok: ' "$work/right.out"; then
-    [ "$(byte_at "$rom" 0x2C41F)" = 16 ] ||
-        fail "the right colour (red, 0x16) reported success but 0x2C41F holds 0x$(byte_at "$rom" 0x2C41F)"
+    [ "$(byte_at "$rom" "$right_colour_1")" = 16 ] ||
+        fail "the right colour (red, 0x16) reported success but $right_colour_1 holds 0x$(byte_at "$rom" "$right_colour_1")"
 fi
 if grep -q '^ok: ' "$work/left.out"; then
-    [ "$(byte_at "$rom" 0x2C423)$(byte_at "$rom" 0x2C41E)" = 1c1c ] ||
+    [ "$(byte_at "$rom" "$left_colour_1")$(byte_at "$rom" "$left_colour_2")" = 1c1c ] ||
         fail "the left colour (teal, 0x1C) reported success but is not in place"
 fi
 

@@ -67,9 +67,9 @@ QString edit(RomEditor& editor, const QString& spec) {
     const EndzoneSide side = parts[1] == "right" ? EndzoneSide::Right : EndzoneSide::Left;
     const QString value = spec.section(':', 2);
     if (parts[0] == "name")
-        return editor.writeEdit(RomEditor::nameEdit(side, value));
+        return editor.setEndzoneName(side, value);
     const auto index = static_cast<std::size_t>(value.toInt()) % kEndzoneColours.size();
-    return editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[index]));
+    return editor.setEndzoneColour(side, kEndzoneColours[index]);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editor.acceptRom(fsPath(fixture.path));
     QString confirmation;
     try {
-        confirmation = editor.writeEdit(RomEditor::nameEdit(side, text));
+        confirmation = editor.setEndzoneName(side, text);
     } catch (const RomError& error) {
         if (characters <= 9)
             finding("a name of at most nine characters was refused", error.message());

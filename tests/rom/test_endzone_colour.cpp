@@ -1,6 +1,8 @@
 // Setting an end zone's colour: the bytes written and the text that confirms it.
+#include "editor_on_rom.h"
 #include "fs_path.h"
 #include "rom_editor.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 
 #include <QtTest>
@@ -23,9 +25,9 @@ constexpr ExpectedColour kGrid[12] = {
     {"dark red", 0x07}, {"gold", 0x18},       {"purple", 0x14}, {"green", 0x1A},
 };
 
-constexpr qint64 kLeftFirst = 0x2C423;
-constexpr qint64 kLeftSecond = 0x2C41E;
-constexpr qint64 kRight = 0x2C41F;
+const qint64 kLeftFirst = rom_offsets::kLeft.colour[0];
+const qint64 kLeftSecond = rom_offsets::kLeft.colour[1];
+const qint64 kRight = rom_offsets::kRight.colour[0];
 
 } // namespace
 
@@ -65,49 +67,41 @@ void TestEndzoneColour::everyColour() {
     QFETCH(int, index);
     QFETCH(QString, text);
     QFETCH(QList<qint64>, offsets);
-    RomOnDisk rom;
-    const QByteArray before = rom.bytes();
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
+    const QByteArray before = on.rom.bytes();
 
     QCOMPARE(QString::fromLatin1(kEndzoneColours[index].name),
              QString::fromLatin1(kGrid[index].name));
-    QCOMPARE(editor.writeEdit(RomEditor::colourEdit(side, kEndzoneColours[index])), text);
+    QCOMPARE(on.editor.setEndzoneColour(side, kEndzoneColours[index]), text);
 
     QMap<qint64, std::uint8_t> writes;
     for (qint64 offset : offsets)
         writes[offset] = kGrid[index].code;
-    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, writes));
+    QOB_COMPARE_IMAGE(on.rom.bytes(), synthetic::patched(before, writes));
 }
 
 void TestEndzoneColour::leftThenRight() {
-    RomOnDisk rom;
-    const QByteArray before = rom.bytes();
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
+    const QByteArray before = on.rom.bytes();
 
-    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[7]));  // dark blue
-    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[8])); // dark red
+    on.editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);  // dark blue
+    on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[8]); // dark red
 
     // The right end zone's byte sits between the left one's two and keeps its own colour.
     QOB_COMPARE_IMAGE(
-        rom.bytes(),
+        on.rom.bytes(),
         synthetic::patched(before, {{kLeftSecond, 0x02}, {kRight, 0x07}, {kLeftFirst, 0x02}}));
 }
 
 void TestEndzoneColour::sameColourTwice() {
-    RomOnDisk rom;
-    const QByteArray before = rom.bytes();
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
+    const QByteArray before = on.rom.bytes();
 
-    const QString first =
-        editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[11]));
-    const QString second =
-        editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[11]));
+    const QString first = on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
+    const QString second = on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
 
     QCOMPARE(second, first);
-    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{kRight, 0x1A}}));
+    QOB_COMPARE_IMAGE(on.rom.bytes(), synthetic::patched(before, {{kRight, 0x1A}}));
 }
 
 void TestEndzoneColour::colourNamedByNameOrCode_data() {

@@ -1,5 +1,6 @@
 // Reading back what the end zones show: names through the writer's own glyph tables, colours
 // through the colour list, and a file that is only ever read.
+#include "editor_on_rom.h"
 #include "endzone_colour_writer.h"
 #include "endzone_glyphs.h"
 #include "endzone_name.h"
@@ -7,6 +8,7 @@
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -163,12 +165,10 @@ void TestEndzoneReadout::nameThroughTheFile() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QFETCH(int, positions);
-    RomOnDisk rom;
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
 
-    editor.writeEdit(RomEditor::nameEdit(side, text));
-    const RomReadout readout = readEndzones(editor.RomPath());
+    on.editor.setEndzoneName(side, text);
+    const RomReadout readout = readEndzones(on.editor.RomPath());
 
     const NameReadout& name = readout.side(side).name;
     QVERIFY(name.readable);
@@ -301,7 +301,7 @@ void TestEndzoneReadout::refusedFile() {
     else if (kind == "signature only")
         synthetic::writeFile(path, synthetic::romImage(synthetic::kSignatureOffset + 1));
     else if (kind == "short")
-        synthetic::writeFile(path, synthetic::romImage(0x2CDD1));
+        synthetic::writeFile(path, synthetic::romImage(rom_offsets::kLastWritten));
     else if (kind == "unsigned")
         synthetic::writeFile(path, unsigned_);
 
@@ -309,7 +309,7 @@ void TestEndzoneReadout::refusedFile() {
     QCOMPARE(QFileInfo::exists(path), kind != "missing");
     // The editor reads through the same function, with the same messages.
     RomEditor editor;
-    editor.acceptRom(fsPath(path));
+    acceptRom(editor, path);
     try {
         readEndzones(editor.RomPath());
         QFAIL("read");
@@ -359,10 +359,13 @@ void TestEndzoneReadout::readsAFileThatCannotBeWritten() {
 
 void TestEndzoneReadout::tooShortImage() {
     const QByteArray image = synthetic::romImage();
-    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(image.left(0x2CDD1)));
-    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(image.mid(0x2C41F), 0x2C41F));
+    // The region from the lowest colour byte to the last byte written.
+    const qint64 first = rom_offsets::kLeft.colourFirst();
+    const qint64 end = rom_offsets::kLastWritten + 1;
+    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(image.left(end - 1)));
+    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(image.mid(first + 1), first + 1));
     // The region alone is enough.
-    QCOMPARE(readEndzonesFrom(image.mid(0x2C41E, 0x2CDD2 - 0x2C41E), 0x2C41E).left.colour.codes,
+    QCOMPARE(readEndzonesFrom(image.mid(first, end - first), first).left.colour.codes,
              readEndzonesFrom(image).left.colour.codes);
 }
 

@@ -1,9 +1,11 @@
 // Paths and files a hostile or unlucky user can hand the program: each gets a clear outcome
 // from the check and from both kinds of edit, nothing hangs, and nothing is created or changed.
+#include "editor_on_rom.h"
 #include "fs_path.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "rom_file.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 
 #include <QDir>
@@ -24,16 +26,16 @@ namespace {
 // The messages of one name write and one colour write; "written" for an edit that succeeded.
 QStringList tryEdits(const QString& path) {
     RomEditor editor;
-    editor.acceptRom(fsPath(path));
+    acceptRom(editor, path);
     QStringList messages;
     try {
-        editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
+        editor.setEndzoneName(EndzoneSide::Left, "bears");
         messages << "written";
     } catch (const RomError& error) {
         messages << error.message();
     }
     try {
-        editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[5]));
+        editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]);
         messages << "written";
     } catch (const RomError& error) {
         messages << error.message();
@@ -159,7 +161,7 @@ void TestHostilePaths::strangeNameIsEditedLikeAnyOther() {
 
 void TestHostilePaths::strangeNameStaysOneLineInMessages() {
     // Too short to edit, so that both edits are refused and name the file.
-    const QByteArray image = synthetic::romImage(0x2CDD1);
+    const QByteArray image = synthetic::romImage(rom_offsets::kLastWritten);
     RomOnDisk rom(image, QString::fromUtf8("Bär\nzone ☃.nes"));
 
     const QStringList messages = tryEdits(rom.path());
@@ -182,7 +184,7 @@ void TestHostilePaths::shortFile_data() {
         << synthetic::kSignatureOffset << CheckResult::NotSupported;
     // Signed, so accepted, but one byte short of the highest offset an edit writes.
     QTest::newRow("signed, one byte short of the last name byte")
-        << qint64(0x2CDD1) << CheckResult::Supported;
+        << rom_offsets::kLastWritten << CheckResult::Supported;
     QTest::newRow("signed, ends right after the signature")
         << synthetic::kSignatureOffset + 1 << CheckResult::Supported;
 }
@@ -206,7 +208,7 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
     RomOnDisk rom;
     QCOMPARE(checkRom(fsPath(rom.path())).result, CheckResult::Supported);
     RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    acceptRom(editor, rom.path());
     // Another program puts a different file in its place (a new inode, as a save by rename
     // does) that is no longer signed.
     QByteArray other = synthetic::romImage(synthetic::kRomSize, 7);
@@ -220,8 +222,8 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
     QStringList messages;
     for (int i = 0; i < 2; ++i) {
         try {
-            i ? editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[0]))
-              : editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"));
+            i ? editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[0])
+              : editor.setEndzoneName(EndzoneSide::Right, "titans");
             messages << "written";
         } catch (const RomError& error) {
             messages << error.message();
@@ -234,17 +236,15 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
 }
 
 void TestHostilePaths::fileDeletedAfterItWasAccepted() {
-    RomOnDisk rom;
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
-    QVERIFY(QFile::remove(rom.path()));
+    EditorOnRom on;
+    QVERIFY(QFile::remove(on.rom.path()));
 
-    QStringList messages = tryEdits(rom.path());
+    QStringList messages = tryEdits(on.rom.path());
 
     for (const QString& message : messages)
-        verifyRefusal(message, QDir::toNativeSeparators(rom.path()));
-    QVERIFY(!QFileInfo::exists(rom.path()));
-    QVERIFY(QDir(rom.dir()).isEmpty());
+        verifyRefusal(message, QDir::toNativeSeparators(on.rom.path()));
+    QVERIFY(!QFileInfo::exists(on.rom.path()));
+    QVERIFY(QDir(on.rom.dir()).isEmpty());
 }
 
 void TestHostilePaths::hugeSparseFileCostsNoMoreThanARom() {

@@ -2,6 +2,7 @@
 // line that names the file and the reason, and the file holds what that line says.
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 
 #include <QDir>
@@ -21,9 +22,9 @@ enum class Outcome {
     OnlyEditedAreaMay, // the edit's span may be mixed; every other byte as before
 };
 
-// The left name "BEARS" spans 0x2C62D to 0x2C73F.
-constexpr qint64 kNameFirst = 0x2C62D;
-constexpr qint64 kNameEnd = 0x2C740;
+// The bytes the left name "BEARS" writes, and the first byte after them.
+const qint64 kNameFirst = rom_offsets::kLeft.nameFirst;
+const qint64 kNameEnd = rom_offsets::kLeft.nameLast + 1;
 
 QByteArray withEdit(const QByteArray& before, const QString& edit) {
     const RomPatch patch = edit == "name"
@@ -81,7 +82,7 @@ void TestInjectedFaults::faultInOneCall_data() {
     const QString damaged = "Could not finish the change to \"%1\": only 211 of 275 bytes could "
                             "be written. The changed part of the file may now be damaged; check "
                             "it or restore a copy.";
-    const qint64 insideName = 0x2C700;
+    const qint64 insideName = kNameFirst + 211;
 
     QTest::newRow("sync fails: old bytes written back and synced")
         << "name" << QStringList{"inject=fsync:error=EIO:when=1"} << qint64(0) << eio

@@ -1,6 +1,7 @@
 // The IPS and BPS writers: what they make applies to the original and gives exactly the target,
 // in the formats' own terms (record layout, RLE, variable-length numbers, checksums).
 #include "bps_patch.h"
+#include "editor_on_rom.h"
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
 #include "endzone_side.h"
@@ -497,13 +498,12 @@ void TestPatchWriters::editPatches() {
 
     const synthetic::RomOnDisk file(before);
     RomEditor editor;
-    editor.acceptRom(fsPath(file.path()));
+    acceptRom(editor, file.path());
     const auto endzone = static_cast<EndzoneSide>(side);
     if (colour < 0)
-        editor.writeEdit(RomEditor::nameEdit(endzone, name));
+        editor.setEndzoneName(endzone, name);
     else
-        editor.writeEdit(
-            RomEditor::colourEdit(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]));
+        editor.setEndzoneColour(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]);
     const QByteArray edited = file.bytes();
 
     const QByteArray ips = makeIpsPatch(before, edited);

@@ -1,12 +1,15 @@
 // An edit either puts all its bytes into a supported ROM or leaves the file exactly as it was,
 // and says why in one sentence.
+#include "editor_on_rom.h"
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
 #include "endzone_reader.h"
 #include "fs_path.h"
+#include "other_programs_lock.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 #include "rom_file.h"
+#include "rom_offsets.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -14,16 +17,15 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using synthetic::RomOnDisk;
+
+Q_DECLARE_METATYPE(OtherProgramsLock::Kind)
 
 namespace {
 
@@ -31,10 +33,8 @@ namespace {
 QStringList tryEdits(RomEditor& editor) {
     QStringList messages;
     for (const auto& edit : std::initializer_list<std::function<void()>>{
-             [&] { editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears")); },
-             [&] {
-                 editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[0]));
-             }}) {
+             [&] { editor.setEndzoneName(EndzoneSide::Left, "bears"); },
+             [&] { editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[0]); }}) {
         try {
             edit();
             messages << "written";
@@ -68,43 +68,6 @@ public:
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
-};
-
-// Holds a lock on a file as another copy of the program would, through an open file of its
-// own, until it is released (or goes out of scope).
-class OtherProgramsLock {
-public:
-    OtherProgramsLock(const QString& path, short type) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        struct flock range {};
-        range.l_type = type;
-        range.l_whence = SEEK_SET;
-        m_locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &range) == 0;
-        m_fd = fd;
-    }
-    ~OtherProgramsLock() {
-        if (m_releaser.joinable())
-            m_releaser.join();
-        release();
-    }
-    bool locked() const { return m_locked; }
-    void releaseAfter(std::chrono::milliseconds delay) {
-        m_releaser = std::thread([this, delay] {
-            std::this_thread::sleep_for(delay);
-            release();
-        });
-    }
-
-private:
-    void release() {
-        const int fd = m_fd.exchange(-1);
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    std::atomic<int> m_fd{-1};
-    bool m_locked = false;
-    std::thread m_releaser;
 };
 
 qint64 millisecondsFor(const std::function<void()>& work) {
@@ -151,22 +114,21 @@ void TestWriteSafety::fileNoLongerARom_data() {
     QTest::newRow("signature gone") << unsigned_ << "it is not a Tecmo Super Bowl rom";
     QTest::newRow("ends right after the signature")
         << synthetic::romImage(synthetic::kSignatureOffset + 1) << tooShort;
-    QTest::newRow("one byte short of the last offset") << synthetic::romImage(0x2CDD1) << tooShort;
+    QTest::newRow("one byte short of the last offset")
+        << synthetic::romImage(rom_offsets::kLastWritten) << tooShort;
     QTest::newRow("emptied") << QByteArray() << tooShort;
 }
 
 void TestWriteSafety::fileNoLongerARom() {
     QFETCH(QByteArray, replacement);
     QFETCH(QString, reason);
-    RomOnDisk rom;
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
 
-    synthetic::writeFile(rom.path(), replacement);
+    synthetic::writeFile(on.rom.path(), replacement);
 
-    const QString expected = refusal(rom.path(), reason);
-    QCOMPARE(tryEdits(editor), (QStringList{expected, expected}));
-    QOB_COMPARE_IMAGE(rom.bytes(), replacement);
+    const QString expected = refusal(on.rom.path(), reason);
+    QCOMPARE(tryEdits(on.editor), (QStringList{expected, expected}));
+    QOB_COMPARE_IMAGE(on.rom.bytes(), replacement);
 }
 
 void TestWriteSafety::pathNoLongerAFile_data() {
@@ -191,7 +153,7 @@ void TestWriteSafety::pathNoLongerAFile() {
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("rom.nes"));
     RomEditor editor;
-    editor.acceptRom(fsPath(path));
+    acceptRom(editor, path);
 
     const QString expected = refusal(path, reason);
     QCOMPARE(tryEdits(editor), (QStringList{expected, expected}));
@@ -204,7 +166,7 @@ void TestWriteSafety::readOnlyFile() {
     QVERIFY(
         QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    acceptRom(editor, rom.path());
 
     // A ROM that can be read but not written is accepted; the edits then say why they fail.
     const QString answer = runUnprivileged([&] {
@@ -222,32 +184,31 @@ void TestWriteSafety::failedWriteLeavesFileUnchanged_data() {
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<QString>("reason");
 
-    // The left name's bytes run from 0x2C62D to 0x2C73F; the colour's lie below them.
+    // The colour's bytes lie below the left name's.
+    const rom_offsets::Endzone& left = rom_offsets::kLeft;
     QTest::newRow("limit below every byte") << qint64(0x2C000) << "File too large (error 27)";
     QTest::newRow("limit inside the name's bytes")
-        << qint64(0x2C700) << "only 211 of 275 bytes could be written";
+        << left.nameFirst + 211 << "only 211 of 275 bytes could be written";
 }
 
 void TestWriteSafety::failedWriteLeavesFileUnchanged() {
     QFETCH(qint64, limit);
     QFETCH(QString, reason);
-    RomOnDisk rom;
-    const QByteArray before = rom.bytes();
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
+    const QByteArray before = on.rom.bytes();
 
     QString message;
     {
         FileSizeLimit fileSizeLimit(limit);
         try {
-            editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
+            on.editor.setEndzoneName(EndzoneSide::Left, "bears");
         } catch (const RomError& error) {
             message = error.message();
         }
     }
 
-    QCOMPARE(message, refusal(rom.path(), reason));
-    QOB_COMPARE_IMAGE(rom.bytes(), before);
+    QCOMPARE(message, refusal(on.rom.path(), reason));
+    QOB_COMPARE_IMAGE(on.rom.bytes(), before);
 }
 
 void TestWriteSafety::editKeepsTheFileItself() {
@@ -257,10 +218,10 @@ void TestWriteSafety::editKeepsTheFileItself() {
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(rom.path()).constData(), &before), 0);
     RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    acceptRom(editor, rom.path());
 
-    editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Right, "titans"));
-    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[3]));
+    editor.setEndzoneName(EndzoneSide::Right, "titans");
+    editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
 
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(rom.path()).constData(), &after), 0);
@@ -280,13 +241,14 @@ void TestWriteSafety::symbolicLinkIsWrittenThrough() {
     QVERIFY(QFile::link(rom.path(), link));
     QCOMPARE(checkRom(fsPath(link)).result, CheckResult::Supported);
     RomEditor editor;
-    editor.acceptRom(fsPath(link));
+    acceptRom(editor, link);
 
-    editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[5])); // red
+    editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); // red
 
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), rom.path());
-    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{0x2C41F, 0x16}}));
+    QOB_COMPARE_IMAGE(rom.bytes(),
+                      synthetic::patched(before, {{rom_offsets::kRight.colour[0], 0x16}}));
 }
 
 void TestWriteSafety::noRomAccepted() {
@@ -296,81 +258,76 @@ void TestWriteSafety::noRomAccepted() {
 }
 
 void TestWriteSafety::fileLockedByAnotherProgram_data() {
-    QTest::addColumn<short>("lockType");
+    QTest::addColumn<OtherProgramsLock::Kind>("lockKind");
     QTest::addColumn<bool>("nameEdit");
 
-    QTest::newRow("another edit under way") << short(F_WRLCK) << true;
-    QTest::newRow("another program reading") << short(F_RDLCK) << false;
+    QTest::newRow("another edit under way") << OtherProgramsLock::Kind::Writing << true;
+    QTest::newRow("another program reading") << OtherProgramsLock::Kind::Reading << false;
 }
 
 void TestWriteSafety::fileLockedByAnotherProgram() {
-    QFETCH(short, lockType);
+    QFETCH(OtherProgramsLock::Kind, lockKind);
     QFETCH(bool, nameEdit);
-    RomOnDisk rom;
-    const QByteArray before = rom.bytes();
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
-    OtherProgramsLock other(rom.path(), lockType);
+    EditorOnRom on;
+    const QByteArray before = on.rom.bytes();
+    OtherProgramsLock other(on.rom.path(), lockKind);
     QVERIFY(other.locked());
 
     QString message;
     try {
         if (nameEdit)
-            editor.writeEdit(RomEditor::nameEdit(EndzoneSide::Left, "bears"));
+            on.editor.setEndzoneName(EndzoneSide::Left, "bears");
         else
-            editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[3]));
+            on.editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
     } catch (const RomError& error) {
         message = error.message();
     }
 
-    QCOMPARE(message, refusal(rom.path(), "it is being changed by another program"));
-    QOB_COMPARE_IMAGE(rom.bytes(), before);
+    QCOMPARE(message, refusal(on.rom.path(), "it is being changed by another program"));
+    QOB_COMPARE_IMAGE(on.rom.bytes(), before);
 }
 
 void TestWriteSafety::editWaitsForAnotherProgram() {
-    RomOnDisk rom;
-    const QByteArray before = rom.bytes();
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
-    OtherProgramsLock other(rom.path(), F_WRLCK);
+    EditorOnRom on;
+    const QByteArray before = on.rom.bytes();
+    OtherProgramsLock other(on.rom.path());
     QVERIFY(other.locked());
     other.releaseAfter(std::chrono::milliseconds(300));
 
     // The other program's edit is not lost: this one reads the file only after it is done.
     const qint64 waited = millisecondsFor(
-        [&] { editor.writeEdit(RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[5])); });
+        [&] { on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]); });
 
     QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
-    QOB_COMPARE_IMAGE(rom.bytes(), synthetic::patched(before, {{0x2C41F, 0x16}}));
+    QOB_COMPARE_IMAGE(on.rom.bytes(),
+                      synthetic::patched(before, {{rom_offsets::kRight.colour[0], 0x16}}));
 }
 
 void TestWriteSafety::checkAnswersWhileAnotherProgramEdits() {
     // No edit writes the signature byte, so the check neither waits for a lock nor is misled.
     RomOnDisk rom;
-    OtherProgramsLock other(rom.path(), F_WRLCK);
+    OtherProgramsLock other(rom.path());
     QVERIFY(other.locked());
 
     QCOMPARE(checkRom(fsPath(rom.path())).result, CheckResult::Supported);
 }
 
 void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
-    RomOnDisk rom;
-    RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    EditorOnRom on;
     {
-        OtherProgramsLock reader(rom.path(), F_RDLCK);
+        OtherProgramsLock reader(on.rom.path(), OtherProgramsLock::Kind::Reading);
         QVERIFY(reader.locked());
-        QVERIFY(readEndzones(editor.RomPath()).left.colour.codes.size() == 2);
+        QVERIFY(readEndzones(on.editor.RomPath()).left.colour.codes.size() == 2);
     }
-    OtherProgramsLock writer(rom.path(), F_WRLCK);
+    OtherProgramsLock writer(on.rom.path());
     QVERIFY(writer.locked());
     QString message;
     try {
-        readEndzones(editor.RomPath());
+        readEndzones(on.editor.RomPath());
     } catch (const RomError& error) {
         message = error.message();
     }
-    QCOMPARE(message, "Could not read \"" + QDir::toNativeSeparators(rom.path()) +
+    QCOMPARE(message, "Could not read \"" + QDir::toNativeSeparators(on.rom.path()) +
                           "\": it is being changed by another program.");
 }
 
@@ -399,7 +356,7 @@ void TestWriteSafety::pathIsShownOnOneLine() {
     unsigned_[synthetic::kSignatureOffset] = 0x00;
     RomOnDisk rom(unsigned_, name);
     RomEditor editor;
-    editor.acceptRom(fsPath(rom.path()));
+    acceptRom(editor, rom.path());
 
     const QStringList messages = tryEdits(editor);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rom_offsets.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -12,7 +14,7 @@ namespace synthetic {
 
 // 16-byte iNES header + 256 KiB PRG + 128 KiB CHR, the size of a real cartridge dump.
 inline constexpr qint64 kRomSize = 16 + 256 * 1024 + 128 * 1024;
-inline constexpr qint64 kSignatureOffset = 0x2C68F;
+inline constexpr qint64 kSignatureOffset = rom_offsets::kSignature;
 
 // Pseudo-random bytes, none of them 0x02 (so that every blank tile written shows), with the
 // signature byte 0xAA in place when the image is long enough to hold it.

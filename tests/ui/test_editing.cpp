@@ -59,8 +59,7 @@ void TestEditing::saveButton() {
     RomOnDisk reference(open.rom.bytes());
     RomEditor editor;
     editor.acceptRom(fsPath(reference.path()));
-    editor.writeEdit(
-        RomEditor::nameEdit(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed));
+    editor.setEndzoneName(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed);
 
     QTest::keyClicks(open.find<QLineEdit>(field), typed);
     QTest::mouseClick(open.find(button), Qt::LeftButton);

@@ -19,14 +19,14 @@ using synthetic::RomOnDisk;
 
 namespace {
 
-const RomEdit kEdit = RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[3]);
+const EndzoneColour& kColour = kEndzoneColours[3];
 
 // The edit written into the ROM at path; returns the refusal's text, or empty when it worked.
 QString edit(const QString& path) {
     try {
         RomEditor editor;
         editor.acceptRom(fsPath(path));
-        editor.writeEdit(kEdit);
+        editor.setEndzoneColour(EndzoneSide::Left, kColour);
         return {};
     } catch (const RomError& error) {
         return error.message();
