@@ -73,10 +73,9 @@ CommandOutput editCommand(EditKind kind, const QStringList& args,
     const RomEdit edit =
         name ? RomEditor::nameEdit(*side, args[1]) : RomEditor::colourEdit(*side, *colour);
     RomEditor editor = editorOf(args[2]);
-    const QString confirmation =
-        patch  ? editor.writePatchFile(edit, *patch)
-        : name ? editor.setEndzoneName(*side, args[1])
-               : editor.setEndzoneColour(*side, *colour);
+    const QString confirmation = patch  ? editor.writePatchFile(edit, *patch)
+                                 : name ? editor.setEndzoneName(*side, args[1])
+                                        : editor.setEndzoneColour(*side, *colour);
     return {confirmation + u'\n'};
 }
 

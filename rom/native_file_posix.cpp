@@ -10,8 +10,7 @@ namespace {
 
 // Makes a system call again while a signal interrupts it (EINTR): an interrupted call did
 // nothing, so the one step it stands for is not taken until the call comes back otherwise.
-template <typename Call>
-auto uninterrupted(Call call) {
+template <typename Call> auto uninterrupted(Call call) {
     for (;;) {
         const auto result = call();
         if (!(result < 0 && errno == EINTR))

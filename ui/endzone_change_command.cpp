@@ -38,7 +38,7 @@ EndzoneChangeCommand::EndzoneChangeCommand(EndzoneSide side, EndzonePart part, R
                      part == EndzonePart::Name ? QStringLiteral("Name") : QStringLiteral("Color")));
 }
 
-bool EndzoneChangeCommand::write(RomEditor& editor, Step step) const {
+bool EndzoneChangeCommand::write(const RomEditor& editor, Step step) const {
     if (step == Step::Undo)
         return rewriteSpan(editor.RomPath(), m_change.first, m_change.after, m_change.before);
     return rewriteSpan(editor.RomPath(), m_change.first, m_change.before, m_change.after);

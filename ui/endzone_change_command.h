@@ -20,7 +20,7 @@ public:
     // Puts the bytes from before the change (Undo) or after it (Redo) into the ROM, only while
     // the span holds exactly the other ones. Returns false, writing nothing, when it holds
     // anything else; throws RomError when the file cannot be changed.
-    bool write(RomEditor& editor, Step step) const;
+    bool write(const RomEditor& editor, Step step) const;
 
     // The confirmation of a step that was written, with what the end zone holds now (nullptr
     // when that could not be read): "The left endzone name has been changed back to BEARS."

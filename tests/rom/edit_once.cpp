@@ -39,10 +39,9 @@ int main(int argc, char** argv) {
         RomEditor editor;
         editor.acceptRom(path);
         try {
-            shown = what == "name" ? editor.setEndzoneName(EndzoneSide::Left,
-                                                                          QStringLiteral("bears"))
-                                   : editor.setEndzoneColour(EndzoneSide::Left,
-                                                                            kEndzoneColours[1]);
+            shown = what == "name"
+                        ? editor.setEndzoneName(EndzoneSide::Left, QStringLiteral("bears"))
+                        : editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[1]);
         } catch (const RomError& error) {
             shown = error.message();
         }

@@ -43,12 +43,13 @@ QString refusal(const QString& path, const QString& reason) {
 }
 
 // Puts to in place of the bytes from first on when the file still holds from there.
-bool rewriteSpan(RomEditor& editor, RomOffset first, const QByteArray& from, const QByteArray& to) {
+bool rewriteSpan(const RomEditor& editor, RomOffset first, const QByteArray& from,
+                 const QByteArray& to) {
     return ::rewriteSpan(editor.RomPath(), first, from, to);
 }
 
 // The rewrite's outcome: "written", "not written" or the error's message.
-QString rewrite(RomEditor& editor, const RomChange& change, bool back) {
+QString rewrite(const RomEditor& editor, const RomChange& change, bool back) {
     try {
         const bool written = back ? rewriteSpan(editor, change.first, change.after, change.before)
                                   : rewriteSpan(editor, change.first, change.before, change.after);
@@ -310,9 +311,8 @@ void TestTakeBack::rewriteRefused_data() {
     QTest::newRow("a file that is not a ROM")
         << notARom << colour << notARom.mid(colour, 2) << QByteArray("\x01\x02")
         << "\": it is not a Tecmo Super Bowl rom.";
-    QTest::newRow("a ROM too short")
-        << rom.left(0x2C700) << colour << two << QByteArray("\x01\x02")
-        << "\": the file is too short to be a Tecmo Super Bowl rom.";
+    QTest::newRow("a ROM too short") << rom.left(0x2C700) << colour << two << QByteArray("\x01\x02")
+                                     << "\": the file is too short to be a Tecmo Super Bowl rom.";
     QTest::newRow("bytes of another length")
         << rom << colour << two << QByteArray("\x01")
         << "\": the bytes to write do not match the bytes they replace.";

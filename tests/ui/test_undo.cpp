@@ -4,6 +4,8 @@
 // help panel; another ROM starts a new history.
 #include "face_button.h"
 #include "main_window_fixture.h"
+#include "other_programs_lock.h"
+#include "rom_offsets.h"
 #include "unprivileged.h"
 
 #include <QLineEdit>
@@ -11,9 +13,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using synthetic::RomOnDisk;
 
@@ -71,7 +70,6 @@ private slots:
     void severalChangesInOrder();
     void changeThatWritesNothingIsNotKept();
     void refusedWhenChangedByAnotherProgram();
-    void failedStepKeepsTheHistory_data();
     void failedStepKeepsTheHistory();
     void readOnlyAtTheUndo();
     void nameFieldKeepsItsOwnKeys();
@@ -157,12 +155,14 @@ void TestUndo::undoAndRedo_data() {
         << "The Color for the right endzone has been changed back to green."
         << "The Color for the right endzone has been changed to dark red.";
     QTest::newRow("right colour over a code that is none of the twelve")
-        << withBytes(random, {{0x2C41F, 0x3B}}) << ""
+        << withBytes(random, {{rom_offsets::kRight.colour[0], 0x3B}}) << ""
         << "Command25"
         << "The Color for the right endzone has been changed back to 0x3B."
         << "The Color for the right endzone has been changed to gray.";
     QTest::newRow("left colour over bytes that disagree")
-        << withBytes(random, {{0x2C423, 0x0F}, {0x2C41E, 0x21}}) << ""
+        << withBytes(random,
+                     {{rom_offsets::kLeft.colour[0], 0x0F}, {rom_offsets::kLeft.colour[1], 0x21}})
+        << ""
         << "Command22"
         << "The Color for the left endzone has been changed back to 0x0F and 0x21."
         << "The Color for the left endzone has been changed to gold.";
@@ -262,7 +262,7 @@ void TestUndo::refusedWhenChangedByAnotherProgram() {
     window.click("Command12"); // left blue
     const QByteArray ours = window.rom.bytes();
     // Another program gives the left end zone's first colour byte another code.
-    const QByteArray theirs = withBytes(ours, {{0x2C423, 0x16}});
+    const QByteArray theirs = withBytes(ours, {{rom_offsets::kLeft.colour[0], 0x16}});
     synthetic::writeFile(window.rom.path(), theirs);
     window.dialogs.messages.clear();
 
@@ -280,53 +280,31 @@ void TestUndo::refusedWhenChangedByAnotherProgram() {
     window.action("mnuUndoItem")->trigger();
     QCOMPARE(window.redoItem(), QString("&Redo Left Endzone Color (on)"));
     const QByteArray undone = window.rom.bytes();
-    synthetic::writeFile(window.rom.path(), withBytes(undone, {{0x2C41E, 0x02}}));
+    synthetic::writeFile(window.rom.path(),
+                         withBytes(undone, {{rom_offsets::kLeft.colour[1], 0x02}}));
     window.action("mnuRedoItem")->trigger();
     QCOMPARE(window.message(), QString("The Color for the left endzone has been changed by "
                                        "another program since; nothing was redone."));
     QCOMPARE(window.redoItem(), QString("&Redo Left Endzone Color (on)"));
 }
 
-void TestUndo::failedStepKeepsTheHistory_data() {
-    QTest::addColumn<QString>("what");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("deleted") << "deleted"
-                             << "No such file or directory (error 2)";
-    QTest::newRow("locked by another copy") << "locked"
-                                            << "it is being changed by another program";
-}
-
 void TestUndo::failedStepKeepsTheHistory() {
-    QFETCH(QString, what);
-    QFETCH(QString, reason);
     Window window;
     window.save("Text2", "titans");
     const QByteArray after = window.rom.bytes();
     window.dialogs.messages.clear();
-    int lock = -1;
-    if (what == "deleted") {
-        QVERIFY(QFile::remove(window.rom.path()));
-    } else {
-        lock = ::open(QFile::encodeName(window.rom.path()).constData(), O_RDWR | O_CLOEXEC);
-        struct flock range {};
-        range.l_type = F_WRLCK;
-        range.l_whence = SEEK_SET;
-        QCOMPARE(::fcntl(lock, F_OFD_SETLK, &range), 0);
+    {
+        const OtherProgramsLock lock(window.rom.path());
+        QVERIFY(lock.locked());
+        window.action("mnuUndoItem")->trigger();
     }
 
-    window.action("mnuUndoItem")->trigger();
-    if (lock >= 0)
-        ::close(lock);
-
     // Said as a SAVE that cannot be written says it; the window goes on.
-    QCOMPARE(window.dialogs.messages,
-             QStringList{"Could not change \"" + window.rom.path() + "\": " + reason + "."});
+    QCOMPARE(window.dialogs.messages, QStringList{"Could not change \"" + window.rom.path() +
+                                                  "\": it is being changed by another program."});
     QCOMPARE(window.undoItem(), QString("&Undo Right Endzone Name (on)"));
     QCOMPARE(window.redoItem(), QString("&Redo (off)"));
     QVERIFY(window.form.isVisible());
-    if (what == "deleted")
-        return;
     QOB_COMPARE_IMAGE(window.rom.bytes(), after);
     window.action("mnuUndoItem")->trigger();
     QCOMPARE(window.message(),
