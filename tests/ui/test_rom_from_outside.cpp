@@ -1,6 +1,6 @@
 // A ROM named from outside (qob FILE, as a file manager starts it): the title hands over to a
 // main window that checks that file instead of asking for one, with the start-up flow's
-// outcomes. Without a name, the main window asks as before.
+// outcomes. Without a name, the main window asks with the open-file dialog.
 #include "fake_dialogs.h"
 #include "form1.h"
 #include "form_controls.h"
