@@ -67,15 +67,17 @@ bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t
 // keep the window from answering for longer than wait.
 NativeFile::LockResult lockWithin(NativeFile& file, NativeFile::Lock kind,
                                   std::chrono::milliseconds wait) {
+    auto result = file.tryLock(kind);
+    if (result != NativeFile::LockResult::Busy)
+        return result; // the usual case, which needs no clock
     const auto deadline = std::chrono::steady_clock::now() + wait;
     auto step = std::chrono::milliseconds(1);
-    for (;;) {
-        const auto result = file.tryLock(kind);
-        if (result != NativeFile::LockResult::Busy || std::chrono::steady_clock::now() >= deadline)
-            return result;
+    while (result == NativeFile::LockResult::Busy && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(step);
         step = std::min(step * 2, std::chrono::milliseconds(50));
+        result = file.tryLock(kind);
     }
+    return result;
 }
 
 // Checks, through the file opened at path, that it is a regular file long enough for every
