@@ -46,7 +46,7 @@ constexpr int kButtonHeight = 375;
 
 } // namespace
 
-ColourGrid::ColourGrid(QWidget* window, Pick pick) {
+ColourGrid::ColourGrid(QWidget* window, const Pick& pick) {
     for (std::size_t i = 0; i < kEndzoneColours.size(); ++i) {
         const EndzoneColour* const colour = &kEndzoneColours[i];
         const ColourButtonLook& look = kColourButtons[i];

@@ -20,7 +20,7 @@ public:
 
     // Creates the 24 buttons on window, row by row, the left one of each pair first; pick runs
     // on every click.
-    ColourGrid(QWidget* window, Pick pick);
+    ColourGrid(QWidget* window, const Pick& pick);
 
     QList<QWidget*> buttons() const;
 
