@@ -5,6 +5,9 @@ enable_language(RC)
 set(ZLIB_USE_STATIC_LIBS ON)
 add_link_options(-static $<$<NOT:$<CONFIG:Debug>>:-s>)
 
+# A Windows program is installed into a folder of its own, with nothing below it but licences/.
+set(CMAKE_INSTALL_BINDIR .)
+
 # The icon, drawn from the same SVG as everywhere else at the sizes Windows shows.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)

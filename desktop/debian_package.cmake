@@ -1,6 +1,7 @@
 # The Debian package of everything cmake --install lays down: cpack -G DEB in the build folder
-# makes qob_<version>_<arch>.deb. Its library dependencies are read from the binaries by
-# dpkg-shlibdeps (dpkg-dev), so they follow the Qt the package was built against.
+# makes qob_<version>_<arch>.deb, and its line in SHA256SUMS beside it (cmake/sha256sums.cmake).
+# Its library dependencies are read from the binaries by dpkg-shlibdeps (dpkg-dev), so they
+# follow the Qt the package was built against.
 set(QOB_PACKAGE_MAINTAINER "The QOB developers <qob@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package")
 
@@ -34,5 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/sha256sums.cmake)
 
 include(CPack)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cpack -G DEB: the package's name, file name, fields and computed dependencies, and that it
-# holds exactly the installed files, under /usr, owned by root.
+# cpack -G DEB: the package's name, file name, fields and computed dependencies, that it holds
+# exactly the installed files, under /usr, owned by root, and its line in SHA256SUMS.
 #   check_package.sh BUILD_DIR VERSION WITH_CLI(0|1)
 set -euo pipefail
 build=$1
@@ -11,10 +11,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package: $*" >&2; exit 1; }
 
+# Made into a folder where another package and its SHA256SUMS are already, and a line for
+# one that is gone.
+mkdir "$work/out"
+printf 'another package' >"$work/out/other.zip"
+(cd "$work/out" && sha256sum other.zip && echo "$(printf '0%.0s' {1..64})  gone.zip") \
+    >"$work/out/SHA256SUMS"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$work/out/qob_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$work/out" >&2; fail "no $(basename "$deb")"; }
+# SHA256SUMS names the package beside the other one, and nothing that is gone.
+[ "$(awk '{ print $2 }' "$work/out/SHA256SUMS")" = "$(printf '%s\n' other.zip "$(basename "$deb")")" ] ||
+    fail "SHA256SUMS names: $(awk '{ print $2 }' "$work/out/SHA256SUMS" | tr '\n' ' ')"
+(cd "$work/out" && sha256sum --check --strict --quiet SHA256SUMS) || fail "sha256sum -c fails"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = qob ] || fail "Package is $(field Package)"

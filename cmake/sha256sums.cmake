@@ -1,0 +1,31 @@
+# Run by cpack after it has made its packages (CPACK_POST_BUILD_SCRIPTS), in the Windows build
+# and for the Debian package alike: SHA256SUMS, in the folder the packages go to
+# (CPACK_PACKAGE_DIRECTORY) and in the format that sha256sum -c reads, gets a line for each
+# package made now. The lines of other packages still there stay, so that the zip, the MSI and
+# the Debian package made into one folder share one SHA256SUMS.
+set(sums ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
+set(names "")
+if(EXISTS ${sums})
+    file(STRINGS ${sums} lines)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^([0-9a-f]+)  (.+)$")
+            set(name ${CMAKE_MATCH_2})
+            if(EXISTS ${CPACK_PACKAGE_DIRECTORY}/${name})
+                list(APPEND names ${name})
+                set(hash_${name} ${CMAKE_MATCH_1})
+            endif()
+        endif()
+    endforeach()
+endif()
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    get_filename_component(name ${package} NAME)
+    list(APPEND names ${name})
+    file(SHA256 ${package} hash_${name})
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+set(text "")
+foreach(name IN LISTS names)
+    string(APPEND text "${hash_${name}}  ${name}\n")
+endforeach()
+file(WRITE ${sums} "${text}")
