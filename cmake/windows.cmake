@@ -46,7 +46,7 @@ function(qob_windows_resources target file description)
 endfunction()
 
 # Liberation Sans Narrow, the stand-in for Arial Narrow, which comes with Office rather than
-# with Windows: taken from Debian's fonts-liberation, with its licence for the zip.
+# with Windows: taken from Debian's fonts-liberation, with its licence for the packages.
 set(QOB_FONT_DIR /usr/share/fonts/truetype/liberation CACHE PATH
     "Where LiberationSansNarrow-Regular.ttf and -Bold.ttf are")
 set(QOB_FONT_LICENCE /usr/share/doc/fonts-liberation/copyright CACHE FILEPATH

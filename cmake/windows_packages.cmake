@@ -18,7 +18,6 @@ qob_install_licence(${QOB_FONT_LICENCE} Liberation-fonts)
 
 find_program(WIXL wixl REQUIRED)
 set(CPACK_PACKAGE_NAME qob)
-set(CPACK_PACKAGE_VENDOR QOB)
 set(CPACK_PACKAGE_FILE_NAME qob-${PROJECT_VERSION}-windows-x64)
 set(CPACK_GENERATOR ZIP)
 # The zip unpacks into a folder of its own name, which the zip holds as an entry of its own.

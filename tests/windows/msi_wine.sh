@@ -21,7 +21,7 @@ source "$(dirname "$0")/../e2e/virtual_screen.sh"
 prefix=$work/wine
 wine() { "$wine_run" --prefix "$prefix" "$@"; }
 # Whatever QOB or msiexec left running in this test's prefix ends with the test.
-trap '[ ! -d "$prefix" ] || WINEPREFIX=$prefix wineserver -k 2>/dev/null; cleanup' EXIT
+trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; cleanup' EXIT
 
 # The packages of this build, and those of a higher version whose README says so: cpack as
 # the build runs it, with another version and a line added to the staged README.
