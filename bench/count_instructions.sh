@@ -37,7 +37,8 @@ main=$(startup "$build/bench/bench_startup_qob" "$work/rom.nes" --main-only)
 bare=$(startup "$build/bench/bench_startup_bare")
 two=$(startup "$build/bench/bench_startup_bare" --title)
 awk -v q="$qob" -v m="$main" -v b="$bare" -v t="$two" 'BEGIN {
-    printf "start-up, QOB              %10d instructions  %.3fx bare  %.3fx two-window floor\n", q, q / b, q / t
+    printf "start-up, QOB              %10d instructions  %.3fx bare  %.3fx two-window floor\n",
+        q, q / b, q / t
     printf "start-up, main alone       %10d instructions  %.3fx bare\n", m, m / b
     printf "start-up, bare window      %10d instructions\n", b
     printf "start-up, two-window floor %10d instructions\n", t }'

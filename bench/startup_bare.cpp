@@ -102,10 +102,7 @@ int main(int argc, char** argv) {
 
     if (argc > 1 && std::strcmp(argv[1], "--title") == 0) {
         TitleWindow title;
-        FirstPaint titlePainted(QStringLiteral("BareTitle"), [&title] {
-            QCoreApplication::postEvent(&title, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
-                                                              Qt::NoModifier, QStringLiteral("a")));
-        });
+        FirstPaint titlePainted(QStringLiteral("BareTitle"), [&title] { pressKey(&title); });
         app.installEventFilter(&titlePainted);
         title.show();
         return QApplication::exec();

@@ -33,7 +33,9 @@ count=${#names[@]}
 for ((round = 0; round < rounds; round++)); do
     step=$(((round / 2) % count))
     for ((k = 0; k < count; k++)); do
-        if ((round % 2)); then which=$(((step + count - k) % count)); else which=$(((step + k) % count)); fi
+        # Forwards from step, or backwards every other round.
+        which=$(((step + k) % count))
+        ((round % 2 == 0)) || which=$(((step + count - k) % count))
         read -ra arguments <<<"${commands[$which]}"
         start=$(date +%s%N)
         "${wine[@]}" "$windows/bench/${arguments[0]}" "${arguments[@]:1}" >/dev/null
@@ -43,7 +45,10 @@ done
 WINEPREFIX=$prefix wineserver -k || true
 
 # The median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+    sort -g | awk '{ v[NR] = $1 }
+        END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 times() { awk -v p="$1" '$2 == p { print $3 }' "$work/times"; }
 # QOB's time over the reference's, round by round.
 ratios() { awk -v s="$1" -v r="$2" '$2 == s { a[$1] = $3 } $2 == r { b[$1] = $3 }
