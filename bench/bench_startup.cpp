@@ -1,6 +1,7 @@
 // QOB's start-up to the first painted frame of its main window against a bare window of the
-// same widgets, each program spawned offscreen and timed from just before the spawn to its own
-// clock stamp at its first paint; and the peak memory of each.
+// same widgets, shown alone and after a title window as QOB shows it, each program spawned
+// offscreen and timed from just before the spawn to its own clock stamp at its first paint; and
+// the peak memory of each.
 #include "bench_rom.h"
 #include "benchmarks.h"
 #include "fail.h"
@@ -84,28 +85,35 @@ void benchStartup(const Options& options, const QString& where) {
     const std::vector<std::string> qob{QOB_BENCH_STARTUP_QOB, romArg};
     const std::vector<std::string> mainOnly{QOB_BENCH_STARTUP_QOB, romArg, "--main-only"};
     const std::vector<std::string> bare{QOB_BENCH_STARTUP_BARE};
+    const std::vector<std::string> twoWindows{QOB_BENCH_STARTUP_BARE, "--title"};
     const int count = options.pairsOr(3, 40);
     const std::string log =
         QFile::encodeName(rom->folder.filePath(QStringLiteral("child.log"))).toStdString();
 
-    // Three programs per round; over six rounds they run in every one of the six orders.
-    const std::vector<std::string>* programs[] = {&qob, &mainOnly, &bare};
+    // Four programs per round, in turn from a different one each round, forwards and backwards
+    // every other round: each runs in every place equally often.
+    const std::vector<std::string>* programs[] = {&qob, &mainOnly, &bare, &twoWindows};
+    constexpr int kPrograms = 4;
     for (int i = 0; i < 2; ++i) // warm the page cache, untimed
         for (const auto* program : programs)
             startOnce(*program, log);
-    Pairs time, memory, timeMain, memoryMain;
+    Pairs time, timeTwo, memory, timeMain, memoryMain;
     for (int i = 0; i < count; ++i) {
-        Started got[3];
-        for (int k = 0; k < 3; ++k) {
-            const int which = i % 2 ? (i + 3 - k) % 3 : (i + k) % 3;
+        Started got[kPrograms];
+        for (int k = 0; k < kPrograms; ++k) {
+            const int step = (i / 2) % kPrograms;
+            const int which = i % 2 ? (step + kPrograms - k) % kPrograms : (step + k) % kPrograms;
             got[which] = startOnce(*programs[which], log);
         }
         time.add(got[0].ns, got[2].ns);
+        timeTwo.add(got[0].ns, got[3].ns);
         memory.add(got[0].peakKiB, got[2].peakKiB);
         timeMain.add(got[1].ns, got[2].ns);
         memoryMain.add(got[1].peakKiB, got[2].peakKiB);
     }
     printRow(QStringLiteral("start-up to first paint / bare window"), time, "ms", 1e6, 1.1);
+    printRow(QStringLiteral("start-up to first paint / two-window floor"), timeTwo, "ms", 1e6,
+             1.05);
     printRow(QStringLiteral("peak RSS / bare window"), memory, "Mi", 1024, 1.1);
     printRow(QStringLiteral("  main window alone / bare window"), timeMain, "ms", 1e6, 1.1);
     printRow(QStringLiteral("  main window alone, peak RSS / bare"), memoryMain, "Mi", 1024, 1.1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Counts the user-space instructions of one edit and of its floor under valgrind's callgrind:
 # N runs less none, divided by N (the core's own work, which tmpfs leaves exposed), and of
-# the whole start-up of QOB and of the bare window.
+# the whole start-up of QOB and of the bare windows.
 #   bash bench/count_instructions.sh [BUILD_DIR] [N]        (default: build 200)
 set -euo pipefail
 export LC_ALL=C
@@ -25,7 +25,7 @@ for kind in colour floor-colour name floor-name check floor-check readout floor-
 done
 
 # Start-up to the first paint, offscreen: QOB (title window, then the main window with a ROM),
-# its main window alone, and the bare window.
+# its main window alone, the bare window, and the bare window after a bare title window.
 "$bench" --repeat check 0 "$work/rom.nes"
 startup() {
     QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/out" \
@@ -35,7 +35,10 @@ startup() {
 qob=$(startup "$build/bench/bench_startup_qob" "$work/rom.nes")
 main=$(startup "$build/bench/bench_startup_qob" "$work/rom.nes" --main-only)
 bare=$(startup "$build/bench/bench_startup_bare")
-awk -v q="$qob" -v m="$main" -v b="$bare" 'BEGIN {
-    printf "start-up, QOB         %10d instructions  %.3fx bare\n", q, q / b
-    printf "start-up, main alone  %10d instructions  %.3fx bare\n", m, m / b
-    printf "start-up, bare window %10d instructions\n", b }'
+two=$(startup "$build/bench/bench_startup_bare" --title)
+awk -v q="$qob" -v m="$main" -v b="$bare" -v t="$two" 'BEGIN {
+    printf "start-up, QOB              %10d instructions  %.3fx bare  %.3fx two-window floor\n",
+        q, q / b, q / t
+    printf "start-up, main alone       %10d instructions  %.3fx bare\n", m, m / b
+    printf "start-up, bare window      %10d instructions\n", b
+    printf "start-up, two-window floor %10d instructions\n", t }'

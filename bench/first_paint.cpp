@@ -1,6 +1,8 @@
 #include "first_paint.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +23,11 @@ bool FirstPaint::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void pressKey(QObject* titleWindow) {
+    QCoreApplication::postEvent(titleWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
+                                                           Qt::NoModifier, QStringLiteral("a")));
 }
 
 void reportPaintedAndExit() {

@@ -21,6 +21,9 @@ private:
     bool m_seen = false;
 };
 
+// Posts to a title window the key press of a user who types "a" as soon as it shows.
+void pressKey(QObject* titleWindow);
+
 // Prints the monotonic clock in nanoseconds on one line to stdout and ends the process at
 // once: the benchmark takes the time of the first paint from that line and the peak memory
 // from the process's end.

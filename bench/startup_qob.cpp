@@ -9,7 +9,6 @@
 #include "frm_splash.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <cstdio>
 #include <cstring>
@@ -58,10 +57,7 @@ int main(int argc, char** argv) {
     }
 
     frmSplash splash(dialogs);
-    FirstPaint splashPainted(QStringLiteral("frmSplash"), [&splash] {
-        QCoreApplication::postEvent(&splash, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
-                                                           Qt::NoModifier, QStringLiteral("a")));
-    });
+    FirstPaint splashPainted(QStringLiteral("frmSplash"), [&splash] { pressKey(&splash); });
     app.installEventFilter(&splashPainted);
     splash.show();
     return QApplication::exec();

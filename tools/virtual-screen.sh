@@ -1,5 +1,5 @@
 # Sourced (not run) by whatever needs a screen of its own: the end-to-end tests, tools/screenshots
-# and tools/windows. Needs Xvfb (xvfb) and xdotool.
+# and bench/startup_wine.sh. Needs Xvfb (xvfb) and xdotool.
 #   start_virtual_screen [WIDTHxHEIGHT]   (800x600 unless given)
 # starts a virtual screen on a free display, waits until it answers, and exports DISPLAY;
 # stop_virtual_screen ends it (call it from the caller's EXIT trap).

@@ -155,7 +155,7 @@ echo "$name: the same MSI again changes nothing; $newer replaces $version in pla
 # 4. Removed: no file, shortcut, registry key or value of QOB is left, but the ROM and QOB's
 # folder in the user's data are as they were. Wine's own note of the Linux menu entry it made
 # for the shortcut (Software\Wine) is Wine's.
-data=$drive_c/users/$(id -un)/AppData/Roaming/QOB
+data=$drive_c/users/$(id -un)/AppData/Local/QOB
 mkdir -p "$data"
 echo "the user's history" >"$data/history"
 cp "$work/Super Bowl.nes" "$work/rom_before_removal.nes"
