@@ -48,3 +48,16 @@ struct StepOutcome {
     bool written = false;
     QString message;
 };
+
+// One span of a change in the readout's words, for a history line: "left endzone name",
+// "BEARS", "LIONS"; a name that no name of the program leaves reads "custom art", an end zone
+// without letters "blank", a colour byte that holds none of the twelve colours its code
+// ("0x3B"). A revert gives one for every end zone and part it put back.
+struct ChangeWords {
+    EndzoneSide side = EndzoneSide::Left;
+    EndzonePart part = EndzonePart::Name;
+    QString subject;
+    QString before;
+    QString after;
+};
+std::vector<ChangeWords> changeWords(const HistoryChange& change);
