@@ -40,6 +40,11 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path) {
         canonical.isEmpty() ? path : std::filesystem::path(canonical.toStdU16String()));
     m_toldUnwritable = false;
     m_notices.clear();
+    *m_reading = {};
+    // A ROM without a journal has no history to read: accepting it touches only the path.
+    std::error_code error;
+    if (!std::filesystem::exists(m_journal->path(), error))
+        return {};
     try {
         reload();
         repairTornSpans();
