@@ -10,6 +10,9 @@
 // (they face opposite ways) and its own name area in the ROM.
 enum class EndzoneSide { Left, Right };
 
+// What of an end zone a change set.
+enum class EndzonePart { Name, Colour };
+
 // Both sides, left first: the order of every list and every text that names both.
 inline constexpr std::array<EndzoneSide, 2> kEndzoneSides{EndzoneSide::Left, EndzoneSide::Right};
 

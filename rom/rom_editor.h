@@ -1,11 +1,16 @@
 #pragma once
 
+#include "change_history.h"
 #include "endzone_colours.h"
+#include "rom_file.h"
 #include "rom_types.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <memory>
+
+enum class EntryKind : std::uint8_t;
 
 // A patch file that an edit is written to instead of the ROM.
 struct PatchFile {
@@ -21,17 +26,31 @@ struct PatchFile {
 // Every call opens the file, does its work in one step and closes it again before it returns;
 // nothing of the file is kept in between. Edits that fail throw RomError and leave the ROM as
 // it was.
+//
+// Every change written into the ROM (an edit, an undo, a redo, a revert) is first recorded in
+// the ROM's journal, in the user's data folder, so that its history outlives the program: the
+// next RomEditor that opens the ROM, in this program or in another copy of it, can take it back.
+// A journal that cannot be written costs only that: the change is still made, the history is
+// kept for as long as this editor lives, and a notice says so once.
 class RomEditor {
 public:
+    explicit RomEditor(FrontEnd frontEnd = FrontEnd::Window);
+    ~RomEditor();
+    RomEditor(RomEditor&&) noexcept;
+    RomEditor& operator=(RomEditor&&) noexcept;
+
     // Full path of the accepted ROM; empty until one is accepted.
     const std::filesystem::path& RomPath() const { return m_romPath; }
 
-    // Makes path the ROM that later edits write to. Call it only for a Supported file.
-    void acceptRom(const std::filesystem::path& path);
+    // Makes path the ROM that later edits write to, and reads its history (see openRom). Call
+    // it only for a Supported file. Returns the notices openRom gives.
+    QStringList acceptRom(const std::filesystem::path& path);
 
     // Checks the file at path (checkRom: one open of the file, which changes nothing) and
     // accepts it when it is Supported. Any other file leaves RomPath as it was; the outcome
-    // says why it cannot be edited.
+    // says why it cannot be edited. Accepting a ROM reads its history from its journal; when
+    // the newest change in it was cut off half written, its span is put back first, and the
+    // outcome's notices say so.
     RomCheck openRom(const std::filesystem::path& path);
 
     // The edits a front end can ask for, worked out before any file is touched. A name of more
@@ -52,9 +71,38 @@ public:
     // returns the edit's confirmation.
     QString writePatchFile(const RomEdit& edit, const PatchFile& patch) const;
 
-private:
-    QString writeEdit(const RomEdit& edit, RomChange* change);
-    void requireRom() const;
+    // The accepted ROM's changes, as its journal and this editor's own changes give them, read
+    // again from the journal before every step so that another copy's changes count too.
+    const History& history() const;
 
+    // Takes back the newest change that is in the ROM, makes again the newest one taken back,
+    // or puts back what QOB first found in every span it changed. Each writes only spans that
+    // still hold what QOB last wrote there; the outcome says what was done or why nothing was.
+    // Throws RomError, with the ROM as it was, when the file cannot be changed.
+    StepOutcome undo();
+    StepOutcome redo();
+    StepOutcome revertToOriginal();
+
+    // Lines for the user that came up since the last call, each to be shown once: that the
+    // journal cannot be written (once per editor), that it was damaged.
+    QStringList takeNotices();
+
+private:
+    QString writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part, RomChange* change);
+    void requireRom() const;
+    // Reads the ROM's end zones and the journal's news, and the history they give.
+    void reload();
+    // Puts back the spans that were cut off half written.
+    void repairTornSpans();
+    // The journal entry of a change about to be written, recorded before the ROM is written.
+    BeforeWrite recordAs(EntryKind kind, EndzoneSide side, EndzonePart part, std::uint64_t* target);
+    StepOutcome step(bool undo);
+
+    FrontEnd m_frontEnd;
     std::filesystem::path m_romPath;
+    std::unique_ptr<class ChangeJournal> m_journal;
+    std::unique_ptr<struct JournalReading> m_reading;
+    QByteArray m_endzones; // the end zones' bytes as last read or written
+    QStringList m_notices;
+    bool m_toldUnwritable = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -50,6 +51,10 @@ struct RomCheck {
     // Unless Supported: the one line that tells a user which file cannot be edited and why:
     // "Could not read "tsb.nes": it is not a Tecmo Super Bowl rom."
     QString refusal;
+    // For Supported: what opening the ROM found and mended or could not use, one line each, for
+    // the user to read once: a change half written when QOB was stopped and now put back, a
+    // damaged history.
+    QStringList notices;
 };
 
 // One change written to the ROM: the span it covers and the span's bytes before and after.

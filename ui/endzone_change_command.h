@@ -5,9 +5,6 @@
 
 #include <QUndoCommand>
 
-// What of an end zone a change set.
-enum class EndzonePart { Name, Colour };
-
 // One change the window wrote into the ROM, as the Edit menu keeps it: the end zone and what of
 // it, and the span of bytes with what it held before and after. Its text names it in the menu
 // ("Left Endzone Name", "Right Endzone Color").
