@@ -386,7 +386,7 @@ void TestQobCliHistory::refusals() {
     QVERIFY(history.err.isEmpty());
     const QStringList lines = QString::fromUtf8(history.out).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), undoable + 1);
-    const QString limit = lines.last();
+    const QString& limit = lines.last();
     QVERIFY(!limit.contains(u'\t'));
     const Run json = qobCli({QStringLiteral("history"), QStringLiteral("--json"), rom.path()});
     const QJsonObject object = QJsonDocument::fromJson(json.out).object();
