@@ -90,6 +90,9 @@ Q_DECLARE_METATYPE(EndzoneSide)
 class TestQobCli : public QObject {
     Q_OBJECT
 
+    // The histories of the ROMs that the tests edit, in this process and in qob-cli.
+    cli::OwnDataFolder m_dataFolder;
+
 private slots:
     void helpAndVersion();
     void colours();
@@ -106,10 +109,6 @@ private slots:
     void show();
     void identity_data();
     void identity();
-
-private:
-    // The histories of the ROMs that the tests edit, in this process and in qob-cli.
-    cli::OwnDataFolder m_dataFolder;
 };
 
 void TestQobCli::helpAndVersion() {
