@@ -343,23 +343,21 @@ void TestQobCliHistory::refusals_data() {
     QTest::addColumn<Commands>("edits");
     QTest::addColumn<QString>("other"); // what another program did: "left name", "fresh copy"
     QTest::addColumn<int>("undoable");  // changes that undo still takes back
-    QTest::addColumn<bool>("saysWhy");  // the history ends with a line that says why
 
     QTest::newRow("the newest change's span, changed by another program")
-        << Commands{{"name", "left", "Bears"}} << "left name" << 0 << true;
+        << Commands{{"name", "left", "Bears"}} << "left name" << 0;
     QTest::newRow("an older change's span, changed by another program")
-        << Commands{{"name", "left", "Bears"}, {"colour", "right", "gold"}} << "left name" << 1
-        << true;
+        << Commands{{"name", "left", "Bears"}, {"colour", "right", "gold"}} << "left name" << 1;
     QTest::newRow("a fresh copy of the game at the same path")
         << Commands{{"name", "left", "Bears"},
                     {"window", "colour", "right", "gold"},
                     {"name", "left", "Lions"}}
-        << "fresh copy" << 0 << true;
-    // Each span holds what it held before QOB's only change to it, as if no change had been
-    // written: the history is empty, with nothing to say why.
+        << "fresh copy" << 0;
+    // Each span holds what it held before QOB's only change to it, as if that change had never
+    // been written.
     QTest::newRow("a fresh copy after one change to each end zone")
         << Commands{{"name", "left", "Bears"}, {"window", "colour", "right", "gold"}}
-        << "fresh copy" << 0 << false;
+        << "fresh copy" << 0;
 }
 
 // When another program changed a span, or the file is another copy of the game, the history
@@ -368,7 +366,6 @@ void TestQobCliHistory::refusals() {
     QFETCH(Commands, edits);
     QFETCH(QString, other);
     QFETCH(int, undoable);
-    QFETCH(bool, saysWhy);
     const cli::OwnDataFolder data;
     const QByteArray image = startImage();
     RomOnDisk rom(image);
@@ -396,12 +393,11 @@ void TestQobCliHistory::refusals() {
     QCOMPARE(history.exitCode, 0);
     QVERIFY(history.err.isEmpty());
     const QStringList lines = QString::fromUtf8(history.out).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), undoable + (saysWhy ? 1 : 0));
-    const QString limit = saysWhy ? lines.last() : QString();
+    QCOMPARE(lines.size(), undoable + 1);
+    const QString& limit = lines.last();
     QVERIFY(!limit.contains(u'\t'));
     const Run json = qobCli({QStringLiteral("history"), QStringLiteral("--json"), rom.path()});
     const QJsonObject object = QJsonDocument::fromJson(json.out).object();
-    QCOMPARE(object.value("limit").isNull(), !saysWhy);
     QCOMPARE(object.value("limit").toString(), limit);
     QCOMPARE(object.value("changes").toArray().size(), undoable);
     QOB_VERIFY_UNTOUCHED(rom.path(), now);
