@@ -21,6 +21,13 @@ const QString kDescription = QStringLiteral(
     "  name left|right TEXT ROM      writes a name of up to nine characters\n"
     "  colour left|right COLOUR ROM  writes a colour, by name or code (see colours)\n"
     "  colours                       lists the twelve colours with their codes\n"
+    "  history ROM                   the changes QOB wrote into this ROM, oldest first\n"
+    "  undo ROM                      takes back the newest change\n"
+    "  redo ROM                      makes the newest change taken back again\n"
+    "  revert ROM                    puts back the end zones as QOB first found them\n"
+    "\n"
+    "Every change written into a ROM, here or in the window, is kept in the ROM's history in\n"
+    "the user's data folder, so that undo takes it back also in a later run.\n"
     "\n"
     "A TEXT that begins with - goes after --, which ends the options:\n"
     "  qob-cli name left -- -ABC tsb.nes\n"
@@ -28,7 +35,8 @@ const QString kDescription = QStringLiteral(
     "Exit status: 0 done, 1 refused or failed, 2 usage error.");
 
 const QString kUsageHint =
-    QStringLiteral("Usage: qob-cli show|check|name|colour|colours ... (qob-cli --help tells more)");
+    QStringLiteral("Usage: qob-cli show|check|name|colour|colours|history|undo|redo|revert ... "
+                   "(qob-cli --help tells more)");
 
 } // namespace
 
@@ -65,6 +73,18 @@ const Command kCommands[] = {
      }},
     {QLatin1StringView("colours"), false, false,
      [](const QStringList& args, const CommandOptions&) { return coloursCommand(args); }},
+    {QLatin1StringView("history"), true, false,
+     [](const QStringList& args, const CommandOptions& options) {
+         return historyCommand(args, options.json);
+     }},
+    {QLatin1StringView("undo"), false, false,
+     [](const QStringList& args, const CommandOptions&) { return stepCommand(Step::Undo, args); }},
+    {QLatin1StringView("redo"), false, false,
+     [](const QStringList& args, const CommandOptions&) { return stepCommand(Step::Redo, args); }},
+    {QLatin1StringView("revert"), false, false,
+     [](const QStringList& args, const CommandOptions&) {
+         return stepCommand(Step::Revert, args);
+     }},
 };
 
 const Command* commandNamed(const QString& name) {
@@ -93,7 +113,7 @@ CommandLine::CommandLine()
              QStringLiteral("Displays help on commandline options.")),
       m_version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                 QStringLiteral("Displays version information.")),
-      m_json(QStringLiteral("json"), QStringLiteral("show: print one JSON object.")),
+      m_json(QStringLiteral("json"), QStringLiteral("show, history: print one JSON object.")),
       m_ips(QStringLiteral("ips"),
             QStringLiteral("name, colour: write the change as an IPS patch to FILE; the ROM "
                            "stays as it is."),
@@ -106,9 +126,10 @@ CommandLine::CommandLine()
               QStringLiteral("with --ips or --bps: replace a patch file that is already there.")) {
     m_parser.setApplicationDescription(kDescription);
     m_parser.addOptions({m_help, m_version, m_json, m_ips, m_bps, m_force});
-    m_parser.addPositionalArgument(QStringLiteral("command"),
-                                   QStringLiteral("show, check, name, colour or colours."),
-                                   QStringLiteral("COMMAND"));
+    m_parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("show, check, name, colour, colours, history, undo, redo or revert."),
+        QStringLiteral("COMMAND"));
     m_parser.addPositionalArgument(QStringLiteral("arguments"),
                                    QStringLiteral("What the command takes (see above)."),
                                    QStringLiteral("[ARGUMENTS...]"));
@@ -194,14 +215,6 @@ int CommandLine::usageError(const QString& message) const {
 }
 
 int CommandLine::failure(const QString& message) const {
-    print(stderr, QStringLiteral("qob-cli: %1\n").arg(message));
+    printToUser({message});
     return Failed;
-}
-
-void CommandLine::print(std::FILE* stream, const QString& text) {
-    if (writeToConsole(stream, text))
-        return;
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
 }

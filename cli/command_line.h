@@ -7,13 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 
 struct Command;
 
 // qob-cli's commands over the ROM core: each one is the same core call as the window's, with
-// its text on stdout and, when it fails, the core's one-line error on stderr.
+// its text on stdout and, when it fails, the core's one-line error on stderr, after any line
+// the core has for the user once.
 class CommandLine {
 public:
     CommandLine();
@@ -32,7 +32,6 @@ private:
 
     int usageError(const QString& message) const;
     int failure(const QString& message) const;
-    static void print(std::FILE* stream, const QString& text);
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;

@@ -1,6 +1,8 @@
 #include "commands.h"
 
+#include "console.h"
 #include "endzone_reader.h"
+#include "history_text.h"
 #include "identity_text.h"
 #include "readout_text.h"
 #include "rom_error.h"
@@ -12,14 +14,31 @@
 
 namespace {
 
-// An editor of the ROM named on the command line; throws RomError saying why it cannot be
-// edited.
-RomEditor editorOf(const QString& rom) {
-    RomEditor editor;
-    const RomCheck check = editor.openRom(QFileInfo(rom).filesystemFilePath());
-    if (check.result != CheckResult::Supported)
-        throw RomError(check.refusal);
-    return editor;
+// The core's editor on the ROM named on the command line. What opening the ROM found goes to
+// stderr at once; what the core has to say after the command's edits or steps, when the
+// editor goes, whether the command succeeded or not.
+class CommandLineEditor {
+public:
+    // Throws RomError saying why the file cannot be edited.
+    explicit CommandLineEditor(const QString& rom) {
+        const RomCheck check = m_editor.openRom(QFileInfo(rom).filesystemFilePath());
+        if (check.result != CheckResult::Supported)
+            throw RomError(check.refusal);
+        printToUser(check.notices);
+    }
+    ~CommandLineEditor() { printToUser(m_editor.takeNotices()); }
+    CommandLineEditor(const CommandLineEditor&) = delete;
+    CommandLineEditor& operator=(const CommandLineEditor&) = delete;
+
+    RomEditor* operator->() { return &m_editor; }
+
+private:
+    RomEditor m_editor{FrontEnd::CommandLine};
+};
+
+// A JSON object as --json prints it: on one line.
+QString jsonLine(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n';
 }
 
 } // namespace
@@ -27,6 +46,8 @@ RomEditor editorOf(const QString& rom) {
 CommandOutput showCommand(const QStringList& args, bool json) {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("show takes one ROM")};
+    // Opening the ROM puts back a change that was cut off half written before it is read.
+    const CommandLineEditor opened(args[0]);
     // One read of the whole file gives both the end zones and what identifies the file.
     const QByteArray image = readRomImage(QFileInfo(args[0]).filesystemFilePath());
     const RomReadout readout = readEndzonesFrom(image);
@@ -35,7 +56,7 @@ CommandOutput showCommand(const QStringList& args, bool json) {
         return {readoutLines(readout) + identityLines(identity)};
     QJsonObject object = readoutJson(readout);
     object.insert(QStringLiteral("file"), identityJson(identity));
-    return {QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n'};
+    return {jsonLine(object)};
 }
 
 CommandOutput checkCommand(const QStringList& args) {
@@ -72,10 +93,10 @@ CommandOutput editCommand(EditKind kind, const QStringList& args,
     // here, before the ROM is opened.
     const RomEdit edit =
         name ? RomEditor::nameEdit(*side, args[1]) : RomEditor::colourEdit(*side, *colour);
-    RomEditor editor = editorOf(args[2]);
-    const QString confirmation = patch  ? editor.writePatchFile(edit, *patch)
-                                 : name ? editor.setEndzoneName(*side, args[1])
-                                        : editor.setEndzoneColour(*side, *colour);
+    CommandLineEditor editor(args[2]);
+    const QString confirmation = patch  ? editor->writePatchFile(edit, *patch)
+                                 : name ? editor->setEndzoneName(*side, args[1])
+                                        : editor->setEndzoneColour(*side, *colour);
     return {confirmation + u'\n'};
 }
 
@@ -87,4 +108,29 @@ CommandOutput coloursCommand(const QStringList& args) {
         list += QStringLiteral("%1\t%2\n")
                     .arg(QLatin1String(colour.name), paletteCodeText(colour.code));
     return {list};
+}
+
+CommandOutput historyCommand(const QStringList& args, bool json) {
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("history takes one ROM")};
+    CommandLineEditor editor(args[0]);
+    const History& history = editor->history();
+    if (!json)
+        return {historyLines(history)};
+    return {jsonLine(historyJson(history))};
+}
+
+CommandOutput stepCommand(Step step, const QStringList& args) {
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("%1 takes one ROM")
+                             .arg(step == Step::Undo   ? QStringLiteral("undo")
+                                  : step == Step::Redo ? QStringLiteral("redo")
+                                                       : QStringLiteral("revert"))};
+    CommandLineEditor editor(args[0]);
+    const StepOutcome outcome = step == Step::Undo   ? editor->undo()
+                                : step == Step::Redo ? editor->redo()
+                                                     : editor->revertToOriginal();
+    if (!outcome.written)
+        throw RomError(outcome.message);
+    return {outcome.message + u'\n'};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -10,3 +11,10 @@
 // file or a pipe, and wherever a console reads UTF-8 (every system but Windows): there the
 // caller writes UTF-8.
 bool writeToConsole(std::FILE* stream, const QString& text);
+
+// Writes text to stream: to a console as writeToConsole does, anywhere else as UTF-8.
+void print(std::FILE* stream, const QString& text);
+
+// Writes each line on stderr after "qob-cli: ": why a command failed, or what the core has to
+// tell the user once.
+void printToUser(const QStringList& lines);

@@ -1,6 +1,7 @@
 // qob-cli as a user runs it: the real program in a child process, on synthetic ROMs. Every
 // edit must give the window's text and the window's bytes, in place or through a patch, and
 // every refusal must leave the ROM exactly as it was.
+#include "cli_test_support.h"
 #include "editor_on_rom.h"
 #include "endzone_colours.h"
 #include "endzone_reader.h"
@@ -12,58 +13,15 @@
 
 #include <QtTest>
 
-#include <unistd.h>
-
+using cli::ageFile;
+using cli::qobCli;
+using cli::Run;
 using synthetic::RomOnDisk;
 
 // Bytes put into a ROM: offset and value.
 using ByteWrites = QMap<qint64, int>;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs qob-cli with arguments; as the unprivileged user 65534 when asked (tests run as root in
-// CI, where permissions would not stop a write).
-Run qobCli(const QStringList& arguments, bool unprivileged = false) {
-    QProcess process;
-    QStringList all = arguments;
-    QString program = QStringLiteral(QOB_CLI);
-    if (unprivileged && ::geteuid() == 0) {
-        all = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                          QStringLiteral("--clear-groups"), program} +
-              arguments;
-        program = QStringLiteral("setpriv");
-    }
-    process.start(program, all);
-    Run run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// A ROM whose modification time lies in the past, so that any write to it shows.
-const QDateTime kOldTime = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
-
-void ageFile(const QString& path) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(kOldTime, QFileDevice::FileModificationTime));
-}
-
-// Fails unless the file at path holds bytes and still has its old modification time.
-#define QOB_VERIFY_UNTOUCHED(path, bytes)                                                          \
-    do {                                                                                           \
-        QOB_COMPARE_IMAGE(synthetic::readFile(path), (bytes));                                     \
-        QCOMPARE(QFileInfo(path).lastModified().toUTC(), kOldTime);                                \
-    } while (false)
 
 // One edit as the window makes it: through RomEditor on a copy of the ROM, giving the text
 // the window shows and the file it leaves.
@@ -132,6 +90,9 @@ Q_DECLARE_METATYPE(EndzoneSide)
 class TestQobCli : public QObject {
     Q_OBJECT
 
+    // The histories of the ROMs that the tests edit, in this process and in qob-cli.
+    cli::OwnDataFolder m_dataFolder;
+
 private slots:
     void helpAndVersion();
     void colours();
@@ -156,7 +117,8 @@ void TestQobCli::helpAndVersion() {
     QVERIFY(help.out.startsWith("Usage: qob-cli [options] COMMAND"));
     for (const char* word :
          {"Usage:", "show ROM", "check ROM", "name left|right TEXT ROM",
-          "colour left|right COLOUR ROM", "colours", "--ips", "--bps", "--force", "--json",
+          "colour left|right COLOUR ROM", "colours", "history ROM", "undo ROM", "redo ROM",
+          "revert ROM", "--ips", "--bps", "--force", "--json",
           "Exit status: 0 done, 1 refused or failed, "
           "2 usage error.",
           "A TEXT that begins with - goes after --", "qob-cli name left -- -ABC tsb.nes"})
@@ -328,6 +290,18 @@ void TestQobCli::usageAndRefusals_data() {
         << colourLeft + QStringList{"--json"} << "rom" << 2 << "--json goes only with show";
     QTest::newRow("--ips on check") << QStringList{"check", "ROM", "--ips", "a.ips"} << "rom" << 2
                                     << "--ips goes only with name and colour";
+    QTest::newRow("history without a ROM")
+        << QStringList{"history"} << "rom" << 2 << "history takes one ROM";
+    QTest::newRow("undo of two ROMs")
+        << QStringList{"undo", "ROM", "ROM"} << "rom" << 2 << "undo takes one ROM";
+    QTest::newRow("redo without a ROM")
+        << QStringList{"redo"} << "rom" << 2 << "redo takes one ROM";
+    QTest::newRow("revert without a ROM")
+        << QStringList{"revert"} << "rom" << 2 << "revert takes one ROM";
+    QTest::newRow("--json on undo") << QStringList{"undo", "ROM", "--json"} << "rom" << 2
+                                    << "--json goes only with show and history";
+    QTest::newRow("--ips on revert") << QStringList{"revert", "ROM", "--ips", "a.ips"} << "rom" << 2
+                                     << "--ips goes only with name and colour";
 
     // Refusals of the core: its one-line message, exit 1.
     QTest::newRow("ten letters") << QStringList{"name", "left", tenLetters, "ROM"} << "rom" << 1
@@ -358,6 +332,12 @@ void TestQobCli::usageAndRefusals_data() {
         << QStringList{"show", "--json", "ROM"} << "short" << 1 << "too short";
     QTest::newRow("a ROM that is not there")
         << colourLeft << "missing" << 1 << "No such file or directory";
+    QTest::newRow("history of a file that is not a ROM")
+        << QStringList{"history", "ROM"} << "other" << 1 << "it is not a Tecmo Super Bowl rom";
+    QTest::newRow("undo in a file that is not a ROM")
+        << QStringList{"undo", "ROM"} << "other" << 1 << "it is not a Tecmo Super Bowl rom";
+    QTest::newRow("revert in a ROM that is not there")
+        << QStringList{"revert", "ROM"} << "missing" << 1 << "No such file or directory";
 }
 
 void TestQobCli::usageAndRefusals() {

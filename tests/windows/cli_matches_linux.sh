@@ -12,6 +12,9 @@ linux_cli=$4
 make_rom=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The Linux qob-cli keeps the ROMs' histories here, not in the user's data folder; the Windows
+# one keeps them in the Wine prefix's.
+export XDG_DATA_HOME=$work/data
 failures=0
 
 # Both runs start from the same folder: three ROMs, a file too short, one of another game, a
