@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The two kinds of modal dialog the windows open. Tests give the windows a stand-in that
-// answers at once, so that no test waits on a modal dialog.
+// The kinds of modal dialog the windows open. Tests give the windows a stand-in that answers at
+// once, so that no test waits on a modal dialog.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -15,4 +15,11 @@ public:
 
     // The program's message box: the text, one OK button, no icon, titled "QOB".
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+
+    // The same box with a warning's icon, for something the user should know that no click
+    // asked for.
+    virtual void showWarning(QWidget* parent, const QString& text) = 0;
+
+    // The same box as a question with Yes and No buttons; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
 };
