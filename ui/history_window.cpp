@@ -22,7 +22,7 @@ HistoryWindow::HistoryWindow(RomHistory& history, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_limit);
-    resize(320, 300);
+    resize(280, 240);
 
     connect(&m_history, &RomHistory::synced, this, &HistoryWindow::showLimit);
     showLimit();
