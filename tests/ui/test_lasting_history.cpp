@@ -167,7 +167,11 @@ void TestLastingHistory::revertToOriginal() {
         return;
     }
     QCOMPARE(window->dialogs.messages.size(), 1);
-    QVERIFY(!window->dialogs.messages.constFirst().isEmpty());
+    QCOMPARE(window->dialogs.messages.constFirst(),
+             QString("The end zones of \"rom.nes\" are as QOB first found them: the left endzone "
+                     "color is 0x82 and 0x21 again, the right endzone color is 0x72 again, the "
+                     "left endzone name is custom art again, the right endzone name is custom "
+                     "art again."));
     QOB_COMPARE_IMAGE(rom.bytes(), original);
     QCOMPARE(window->find<QLineEdit>("Text1")->placeholderText(), QString("(custom art)"));
     QCOMPARE(window->undoItem(), QString("&Undo Revert to Original (on)"));
@@ -284,15 +288,21 @@ void TestLastingHistory::historyWindowStepsToTheLineClicked() {
 
 void TestLastingHistory::dataFolderThatCannotBeWritten_data() {
     QTest::addColumn<QString>("blocker"); // what stands where the history is kept
+    QTest::addColumn<QString>("reason");  // as the warning gives it
 
-    QTest::newRow("a folder the user cannot write") << "read-only folder";
-    QTest::newRow("a file in the folder's place") << "file";
+    QTest::newRow("a folder the user cannot write") << "read-only folder" << "Permission denied";
+    QTest::newRow("a file in the folder's place") << "file" << "Not a directory";
 }
 
 void TestLastingHistory::dataFolderThatCannotBeWritten() {
     QFETCH(QString, blocker);
+    QFETCH(QString, reason);
     QTemporaryDir dataHome;
     QVERIFY(dataHome.isValid());
+    // Everybody may look into it; only the test's user may write there.
+    QVERIFY(QFile::setPermissions(dataHome.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::ReadOther |
+                                                       QFile::ExeOther));
     const QString folder = dataHome.path() + "/QOB";
     if (blocker == "file")
         synthetic::writeFile(folder, "not a folder");
@@ -300,7 +310,7 @@ void TestLastingHistory::dataFolderThatCannotBeWritten() {
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     EditingWindow window;
     // The child that makes the edits runs as another user, who may write the ROM but not the
-    // data folder (a temporary folder is the test's user's alone).
+    // data folder.
     QVERIFY(QFile::setPermissions(window.rom.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                          QFile::ReadOther | QFile::WriteOther));
     const QByteArray original = window.rom.bytes();
@@ -316,12 +326,14 @@ void TestLastingHistory::dataFolderThatCannotBeWritten() {
 
     const QStringList parts = seen.split("\n--\n");
     QCOMPARE(parts.size(), 3);
-    // Each edit is made and confirmed as ever; one warning, after the first, names the folder.
+    // Each edit is made and confirmed as ever; one warning, after the first, names the folder
+    // and why it cannot be written.
     QCOMPARE(parts[0], QString("The Color for the left endzone has been changed to light blue.\n"
                                "The right endzone name has been changed to TITANS."));
     const QStringList warnings = parts[1].split('\n');
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings[0].contains(folder), qPrintable(warnings[0]));
+    QCOMPARE(warnings[0], "Changes to \"rom.nes\" cannot be undone after QOB closes: the folder \"" +
+                              folder + "\" cannot be written: " + reason + '.');
     // The history lasts as long as the window.
     QCOMPARE(parts[2], QString("&Undo Right Endzone Name (on)"));
     EditingWindow reference; // the same edits where the history can be kept
