@@ -32,10 +32,6 @@ QString colourWords(const ColourReadout& colour) {
     return shownColourCodes(colour).join(QStringLiteral(" and "));
 }
 
-QString subjectOf(EndzoneSide side, EndzonePart part) {
-    return part == EndzonePart::Name ? nameSubject(side) : colourSubject(side);
-}
-
 // Each end zone and part the change wrote: its own for an edit, every one whose words differ
 // before and after for a revert.
 std::vector<std::pair<EndzoneSide, EndzonePart>> partsOf(const HistoryChange& change,
@@ -59,6 +55,10 @@ std::vector<std::pair<EndzoneSide, EndzonePart>> partsOf(const HistoryChange& ch
 }
 
 } // namespace
+
+QString partSubject(EndzoneSide side, EndzonePart part) {
+    return part == EndzonePart::Name ? nameSubject(side) : colourSubject(side);
+}
 
 QString HistoryChange::text() const {
     if (revert)
@@ -99,14 +99,14 @@ QString stepConfirmation(const HistoryChange& change, bool undo) {
                                                          : QStringLiteral("custom art"))
                               : colourWords(now.colour);
     return QStringLiteral("%1 has been changed %2to %3.")
-        .arg(subjectOf(change.side, change.part), undo ? QStringLiteral("back ") : QString(),
+        .arg(partSubject(change.side, change.part), undo ? QStringLiteral("back ") : QString(),
              value);
 }
 
 QString stepRefusal(const HistoryChange& change, bool undo) {
     const QString subject = change.revert ? QStringLiteral("An end zone that Revert to Original "
                                                            "put back")
-                                          : subjectOf(change.side, change.part);
+                                          : partSubject(change.side, change.part);
     return QStringLiteral("%1 has been changed by another program since; nothing was %2.")
         .arg(subject, undo ? QStringLiteral("undone") : QStringLiteral("redone"));
 }

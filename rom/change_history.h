@@ -63,6 +63,10 @@ struct ChangeWords {
 };
 std::vector<ChangeWords> changeWords(const HistoryChange& change);
 
+// The words the program's own confirmations begin with: "The left endzone name", "The Color for
+// the right endzone".
+QString partSubject(EndzoneSide side, EndzonePart part);
+
 // The words that confirm an undo or a redo of the change, once written: "The left endzone name
 // has been changed back to BEARS." (Undo), "... has been changed to LIONS." (Redo).
 QString stepConfirmation(const HistoryChange& change, bool undo);

@@ -1,7 +1,5 @@
 #include "journal_reading.h"
 
-#include "endzone_colour_writer.h"
-#include "endzone_name.h"
 
 #include <QDateTime>
 
@@ -21,7 +19,7 @@ bool mixOf(const QByteArray& now, const QByteArray& before, const QByteArray& af
 }
 
 QString spanSubject(const JournalEntry& entry) {
-    return entry.part == EndzonePart::Name ? nameSubject(entry.side) : colourSubject(entry.side);
+    return partSubject(entry.side, entry.part);
 }
 
 } // namespace
@@ -36,6 +34,7 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
     std::set<std::uint64_t> unwritten; // entries that never reached the file, or were put back
     std::uint64_t start = 0;           // the history starts at the entry with this number
     QString limit;
+    QString notWritten; // a span that holds what it held before its newest entry
 
     for (int span = 0; span < kJournalSpans; ++span) {
         const JournalEntry* last = nullptr; // the newest entry of the span that reached it
@@ -67,8 +66,10 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
         if (now == after) {
             reading.lastWritten[span] = after;
         } else if (now == before && last->kind != EntryKind::Repair) {
+            // Cut off before its write, or the file was put back since (a fresh copy of it).
             unwritten.insert(last->sequence);
             reading.lastWritten[span] = before;
+            notWritten = spanSubject(*last);
         } else if (mixOf(now, before, after)) {
             reading.torn.push_back({*last, repair});
             unwritten.insert(last->kind == EntryKind::Repair ? last->target : last->sequence);
@@ -125,6 +126,10 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
             break;
         }
     }
+    if (!notWritten.isEmpty())
+        history.limit = QStringLiteral("%1 holds what it held before QOB last changed it: that "
+                                       "change is not in the file.")
+                            .arg(notWritten);
     if (start > 0)
         history.limit = QStringLiteral("%1 was changed by another program since QOB changed it; "
                                        "the history reaches back only to then.")

@@ -192,16 +192,17 @@ StepOutcome RomEditor::revertToOriginal() {
                 continue;
             const EndzonePart part = span == 0 ? EndzonePart::Colour : EndzonePart::Name;
             const EndzoneSide side = span == 2 ? EndzoneSide::Right : EndzoneSide::Left;
-            const QString subject = span == 0 ? QStringLiteral("The end zone colours")
+            const QString subject = span == 0 ? QStringLiteral("The endzone colors")
                                               : nameSubject(side);
             const auto& last = m_reading->lastWritten[static_cast<std::size_t>(span)];
             if (!last || now != *last ||
                 !rewriteSpan(m_romPath, journalSpan(span).first, now, *original,
                              recordAs(EntryKind::Revert, side, part, &target)))
-                skipped << QStringLiteral("%1 %2 been changed by another program since and "
-                                          "%2 left as %3 is.")
-                               .arg(subject, span == 0 ? QStringLiteral("have") : QStringLiteral("has"),
-                                    span == 0 ? QStringLiteral("they are") : QStringLiteral("it"));
+                skipped << (span == 0 ? QStringLiteral("%1 have been changed by another program "
+                                                       "since and were left as they are.")
+                                      : QStringLiteral("%1 has been changed by another program "
+                                                       "since and was left as it is."))
+                                   .arg(subject);
         }
     } catch (const RomError&) {
         reload();
