@@ -17,9 +17,13 @@ public:
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
 
     // The same box with a warning's icon, for something the user should know that no click
-    // asked for.
-    virtual void showWarning(QWidget* parent, const QString& text) = 0;
+    // asked for. A stand-in that tells no kinds of box apart shows it as a message.
+    virtual void showWarning(QWidget* parent, const QString& text) { showMessage(parent, text); }
 
-    // The same box as a question with Yes and No buttons; true for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
+    // The same box as a question with Yes and No buttons; true for Yes. A stand-in that knows
+    // no questions shows it as a message and takes No, the answer that changes nothing.
+    virtual bool askYesNo(QWidget* parent, const QString& question) {
+        showMessage(parent, question);
+        return false;
+    }
 };

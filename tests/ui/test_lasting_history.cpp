@@ -8,6 +8,7 @@
 #include "unprivileged.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QUndoView>
 #include <QtTest>
 
@@ -66,6 +67,7 @@ private slots:
     void itemsNeedARom();
     void historyWindowStepsToTheLineClicked_data();
     void historyWindowStepsToTheLineClicked();
+    void limitSaidUnderTheList();
     void dataFolderThatCannotBeWritten_data();
     void dataFolderThatCannotBeWritten();
 };
@@ -284,6 +286,28 @@ void TestLastingHistory::historyWindowStepsToTheLineClicked() {
                                                 : "&Undo " + names[shownAfter - 1] + " (on)");
     QCOMPARE(window.redoItem(), shownAfter == 4 ? QString("&Redo (off)")
                                                 : "&Redo " + names[shownAfter] + " (on)");
+}
+
+void TestLastingHistory::limitSaidUnderTheList() {
+    RomOnDisk rom;
+    windowOn(rom.path())->make("Command12"); // left blue
+    // Between the two windows another program changes a byte of the left end zone's colour.
+    const QByteArray changed = withByte(rom.bytes(), rom_offsets::kLeft.colour[1], 0x16);
+    synthetic::writeFile(rom.path(), changed);
+
+    const auto window = windowOn(rom.path());
+    QCOMPARE(window->undoItem(), QString("&Undo (off)"));
+    QCOMPARE(window->redoItem(), QString("&Redo (off)"));
+    window->action("mnuHistoryItem")->trigger();
+    auto* history = window->find<QWidget>("frmHistory");
+    QVERIFY(QTest::qWaitForWindowExposed(history));
+    auto* label = history->findChild<QLabel*>("Label1");
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(),
+             QString("The Color for the left endzone was changed by another program since QOB "
+                     "changed it; the history reaches back only to then."));
+    QVERIFY(window->dialogs.warnings.isEmpty());
+    QOB_COMPARE_IMAGE(rom.bytes(), changed);
 }
 
 void TestLastingHistory::dataFolderThatCannotBeWritten_data() {
