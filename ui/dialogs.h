@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The two kinds of modal dialog the windows open. Tests give the windows a stand-in that
-// answers at once, so that no test waits on a modal dialog.
+// The kinds of modal dialog the windows open. Tests give the windows a stand-in that answers at
+// once, so that no test waits on a modal dialog.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -15,4 +15,15 @@ public:
 
     // The program's message box: the text, one OK button, no icon, titled "QOB".
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+
+    // The same box with a warning's icon, for something the user should know that no click
+    // asked for. A stand-in that tells no kinds of box apart shows it as a message.
+    virtual void showWarning(QWidget* parent, const QString& text) { showMessage(parent, text); }
+
+    // The same box as a question with Yes and No buttons; true for Yes. A stand-in that knows
+    // no questions shows it as a message and takes No, the answer that changes nothing.
+    virtual bool askYesNo(QWidget* parent, const QString& question) {
+        showMessage(parent, question);
+        return false;
+    }
 };

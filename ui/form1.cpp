@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "endzone_reader.h"
 #include "help_panel.h"
+#include "history_window.h"
 #include "name_field_font.h"
 #include "rom_drop.h"
 #include "rom_error.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -31,6 +33,18 @@ bool isMenuShortcut(const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
     return pressed == QKeySequence(Qt::CTRL | Qt::Key_H) ||
            pressed == QKeySequence(Qt::CTRL | Qt::Key_A);
+}
+
+// Whether a name field leaves the key to the Edit menu's Undo or Redo: it keeps them for its
+// own typing only while it has typing to take back or make again.
+bool leftToEditMenu(const QLineEdit* field, const QKeyEvent* key, const QAction* undo,
+                    const QAction* redo) {
+    const QKeySequence pressed(key->keyCombination());
+    if (undo->shortcuts().contains(pressed))
+        return !field->isUndoAvailable();
+    if (redo->shortcuts().contains(pressed))
+        return !field->isRedoAvailable();
+    return false;
 }
 
 } // namespace
@@ -113,6 +127,8 @@ void Form1::createActions() {
             Qt::QueuedConnection);
     m_history.attach(m_ui->mnuUndoItem, m_ui->mnuRedoItem);
     connect(&m_history, &RomHistory::stepped, this, &Form1::showHistoryStep);
+    connect(m_ui->mnuRevertItem, &QAction::triggered, this, &Form1::revertToOriginal);
+    connect(m_ui->mnuHistoryItem, &QAction::triggered, this, &Form1::showHistory);
     connect(m_ui->mnuHelpQOB, &QAction::triggered, m_help.get(), &HelpPanel::show);
     connect(m_ui->mnuQOB, &QAction::triggered, this, &Form1::showAbout);
     connect(m_ui->Command10, &QPushButton::clicked, this, [this] { saveName(EndzoneSide::Left); });
@@ -167,6 +183,7 @@ void Form1::runStartUp(const std::optional<QString>& romPath) {
     const RomCheck check = m_editor.openRom(path);
     if (check.result == CheckResult::Supported) {
         useRom();
+        showNotices(check.notices);
     } else {
         noshowboxes();
         // A file named from outside was meant to be opened: say first which one failed, and why.
@@ -185,13 +202,16 @@ void Form1::loadRom() {
 
 // What File > Load Rom does with the chosen file, and what a drop does with the dropped one.
 void Form1::openRom(const std::filesystem::path& path) {
-    switch (m_editor.openRom(path).result) {
+    const RomCheck check = m_editor.openRom(path);
+    switch (check.result) {
     case CheckResult::Supported:
         useRom();
+        showNotices(check.notices);
         break;
     case CheckResult::NotSupported:
         noshowboxes();
         m_history.clear();
+        setHistoryItemsEnabled(false);
         m_dialogs.showMessage(this, QStringLiteral("This is not a Tecmo Super Bowl rom."));
         break;
     case CheckResult::OpenFailed:
@@ -200,7 +220,8 @@ void Form1::openRom(const std::filesystem::path& path) {
 }
 
 void Form1::useRom() {
-    m_history.clear();
+    m_history.sync();
+    setHistoryItemsEnabled(true);
     showboxes();
     showReadout();
 }
@@ -242,31 +263,50 @@ template <typename Edit> void Form1::runEdit(Edit edit) {
         // another ROM.
         text = error.message();
     }
+    m_history.sync();
     m_dialogs.showMessage(this, text);
+    showNotices(m_editor.takeNotices());
 }
 
 void Form1::saveName(EndzoneSide side) {
     const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
-    runEdit([&] {
-        RomChange change;
-        QString text = m_editor.setEndzoneName(side, name, &change);
-        m_history.record(side, EndzonePart::Name, change);
-        return text;
-    });
+    runEdit([&] { return m_editor.setEndzoneName(side, name); });
 }
 
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
-    runEdit([&] {
-        RomChange change;
-        QString text = m_editor.setEndzoneColour(side, colour, &change);
-        m_history.record(side, EndzonePart::Colour, change);
-        return text;
-    });
+    runEdit([&] { return m_editor.setEndzoneColour(side, colour); });
 }
 
 void Form1::showHistoryStep(const QString& message) {
     showReadout();
     m_dialogs.showMessage(this, message);
+    showNotices(m_editor.takeNotices());
+}
+
+// What opening the ROM or writing a change found that the user should know, one box each.
+void Form1::showNotices(const QStringList& notices) {
+    for (const QString& notice : notices)
+        m_dialogs.showWarning(this, notice);
+}
+
+void Form1::revertToOriginal() {
+    if (m_dialogs.askYesNo(this, QStringLiteral("Revert the end zones of this rom to what they "
+                                                "held before QOB first changed them?")))
+        m_history.revertToOriginal();
+}
+
+void Form1::showHistory() {
+    if (!m_historyWindow)
+        m_historyWindow = new HistoryWindow(m_history, this);
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+// Revert to Original and History have a ROM to work on only while its controls are shown.
+void Form1::setHistoryItemsEnabled(bool enabled) {
+    m_ui->mnuRevertItem->setEnabled(enabled);
+    m_ui->mnuHistoryItem->setEnabled(enabled);
 }
 
 void Form1::showAbout() {
@@ -297,11 +337,16 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))
         return true;
-    if (event->type() == QEvent::ShortcutOverride &&
-        isMenuShortcut(static_cast<QKeyEvent*>(event))) {
-        // Left unaccepted, the key goes on to the menu's shortcut.
-        event->ignore();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* nameField = qobject_cast<const QLineEdit*>(watched);
+        if (isMenuShortcut(key) ||
+            (nameField &&
+             leftToEditMenu(nameField, key, m_ui->mnuUndoItem, m_ui->mnuRedoItem))) {
+            // Left unaccepted, the key goes on to the menu's shortcut.
+            event->ignore();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 class ColourGrid;
 class Dialogs;
 class HelpPanel;
+class HistoryWindow;
 class QLabel;
 
 namespace Ui {
@@ -67,6 +68,10 @@ private:
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showHistoryStep(const QString& message);
+    void showNotices(const QStringList& notices);
+    void revertToOriginal();
+    void showHistory();
+    void setHistoryItemsEnabled(bool enabled);
     void showAbout();
     QList<QWidget*> editingControls() const;
     template <typename Edit> void runEdit(Edit edit);
@@ -78,5 +83,6 @@ private:
     QList<QLabel*> m_label4;
     std::unique_ptr<ColourGrid> m_colourGrid;
     std::unique_ptr<HelpPanel> m_help;
+    HistoryWindow* m_historyWindow = nullptr;
     bool m_centred = false;
 };

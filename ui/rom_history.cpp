@@ -1,12 +1,11 @@
 #include "rom_history.h"
 
-#include "endzone_reader.h"
 #include "rom_editor.h"
 #include "rom_error.h"
 
 #include <QAction>
 
-#include <optional>
+#include <utility>
 
 RomHistory::RomHistory(RomEditor& editor, QObject* parent)
     : QObject(parent), m_editor(editor), m_stack(this) {}
@@ -33,50 +32,84 @@ void RomHistory::attach(QAction* undo, QAction* redo) {
     connect(redo, &QAction::triggered, this, &RomHistory::redo);
 }
 
-void RomHistory::record(EndzoneSide side, EndzonePart part, const RomChange& change) {
-    if (change.before == change.after)
-        return;
-    m_stack.push(new EndzoneChangeCommand(side, part, change));
-}
-
-void RomHistory::undo() {
-    step(EndzoneChangeCommand::Step::Undo);
-}
-
-void RomHistory::redo() {
-    step(EndzoneChangeCommand::Step::Redo);
+void RomHistory::sync() {
+    const History& history = m_editor.history();
+    m_syncing = true;
+    m_stack.clear();
+    for (const HistoryChange& change : history.changes)
+        m_stack.push(new HistoryChangeCommand(
+            change, [this](HistoryChangeCommand::Step how) { step(how); }));
+    m_stack.setIndex(static_cast<int>(history.done));
+    m_syncing = false;
+    m_limit = history.limit;
+    emit synced();
 }
 
 void RomHistory::clear() {
+    m_syncing = true;
     m_stack.clear();
+    m_syncing = false;
+    m_limit.clear();
+    emit synced();
 }
 
-void RomHistory::step(EndzoneChangeCommand::Step step) {
-    using Step = EndzoneChangeCommand::Step;
-    const int index = step == Step::Undo ? m_stack.index() - 1 : m_stack.index();
-    const auto* command = static_cast<const EndzoneChangeCommand*>(m_stack.command(index));
-    if (!command)
-        return;
+void RomHistory::undo() {
+    if (m_stack.canUndo())
+        moveTo(m_stack.index() - 1);
+}
+
+void RomHistory::redo() {
+    if (m_stack.canRedo())
+        moveTo(m_stack.index() + 1);
+}
+
+void RomHistory::revertToOriginal() {
+    QString message;
     try {
-        if (!command->write(m_editor, step)) {
-            emit stepped(command->refusal(step));
-            return;
-        }
+        message = m_editor.revertToOriginal().message;
     } catch (const RomError& error) {
         // The file is as it was: the same words as an edit that could not be written.
-        emit stepped(error.message());
+        message = error.message();
+    }
+    sync();
+    emit stepped(message);
+}
+
+void RomHistory::moveTo(int index) {
+    m_fromMenu = true;
+    m_stack.setIndex(index);
+    m_fromMenu = false;
+    finishSteps();
+}
+
+// One command's undo() or redo(): a step through the editor, unless the stack is only being
+// filled or an earlier step of the same move was refused or failed.
+void RomHistory::step(HistoryChangeCommand::Step how) {
+    if (m_syncing || m_stopped)
         return;
+    if (!m_fromMenu && !m_finishing) {
+        // A click in the History window moves the stack from inside the window's own handling
+        // of the click; the stack is filled again once that is over.
+        m_finishing = true;
+        QMetaObject::invokeMethod(this, &RomHistory::finishSteps, Qt::QueuedConnection);
     }
-    if (step == Step::Undo)
-        m_stack.undo();
-    else
-        m_stack.redo();
-    // What the end zone holds now, as the readout reads it; the change itself is in the file
-    // even when the file cannot be read back.
-    std::optional<EndzoneReadout> now;
     try {
-        now = readEndzones(m_editor.RomPath()).side(command->side());
-    } catch (const RomError&) {
+        const StepOutcome outcome =
+            how == HistoryChangeCommand::Step::Undo ? m_editor.undo() : m_editor.redo();
+        m_messages << outcome.message;
+        m_stopped = !outcome.written;
+    } catch (const RomError& error) {
+        // The file is as it was: the same words as an edit that could not be written.
+        m_messages << error.message();
+        m_stopped = true;
     }
-    emit stepped(command->confirmation(step, now ? &*now : nullptr));
+}
+
+void RomHistory::finishSteps() {
+    m_finishing = false;
+    m_stopped = false;
+    const QStringList messages = std::exchange(m_messages, {});
+    sync();
+    if (!messages.isEmpty())
+        emit stepped(messages.join(u'\n'));
 }

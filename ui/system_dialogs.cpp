@@ -14,11 +14,17 @@ namespace {
 
 // The program's message box. Qt places a box before its layout has given it its final size,
 // so it is centred again once it has it: over its owner, or, with none, on the screen.
-// Ctrl+C copies its title, text and button, as message boxes do on Windows.
+// Ctrl+C copies its title, text and buttons, as message boxes do on Windows.
 class MessageBox : public QMessageBox {
 public:
-    MessageBox(const QString& text, QWidget* owner)
-        : QMessageBox(QMessageBox::NoIcon, QStringLiteral("QOB"), text, QMessageBox::Ok, owner) {}
+    MessageBox(const QString& text, QWidget* owner, Icon icon = NoIcon,
+               StandardButtons buttons = Ok)
+        : QMessageBox(icon, QStringLiteral("QOB"), text, buttons, owner) {
+        setTextFormat(Qt::PlainText);
+        // Plain buttons: some styles put a tick or a cross on them.
+        for (QAbstractButton* button : this->buttons())
+            button->setIcon(QIcon());
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -38,8 +44,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             const QString line = QStringLiteral("---------------------------\n");
+            QStringList names;
+            for (const QAbstractButton* button : buttons())
+                names << button->text().remove(u'&');
             QGuiApplication::clipboard()->setText(line + windowTitle() + u'\n' + line + text() +
-                                                  u'\n' + line + button(Ok)->text().remove(u'&') +
+                                                  u'\n' + line + names.join(QStringLiteral("   ")) +
                                                   u'\n' + line);
             return;
         }
@@ -62,14 +71,30 @@ QString SystemDialogs::openRomFileName(QWidget* parent) {
     return path;
 }
 
+namespace {
+
+// A box is centred over its owner; an owner not on screen yet (the main window during its
+// start-up) would put it where that window will be, so such a box goes to the middle of the
+// screen, as one without an owner does.
+QWidget* boxOwner(QWidget* parent) {
+    return parent && parent->window()->isVisible() ? parent : nullptr;
+}
+
+} // namespace
+
 void SystemDialogs::showMessage(QWidget* parent, const QString& text) {
-    // A box is centred over its owner; an owner not on screen yet (the main window during its
-    // start-up) would put it where that window will be, so such a box goes to the middle of
-    // the screen, as one without an owner does.
-    QWidget* owner = parent && parent->window()->isVisible() ? parent : nullptr;
-    MessageBox box(text, owner);
-    box.setTextFormat(Qt::PlainText);
-    // One plain OK button: some styles put a tick on it.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    MessageBox box(text, boxOwner(parent));
     box.exec();
+}
+
+void SystemDialogs::showWarning(QWidget* parent, const QString& text) {
+    MessageBox box(text, boxOwner(parent), QMessageBox::Warning);
+    box.exec();
+}
+
+bool SystemDialogs::askYesNo(QWidget* parent, const QString& question) {
+    MessageBox box(question, boxOwner(parent), QMessageBox::Question,
+                   QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -7,6 +7,8 @@ class SystemDialogs : public Dialogs {
 public:
     QString openRomFileName(QWidget* parent) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    void showWarning(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& question) override;
 
 private:
     // Each open-file dialog starts where the user last found a ROM.

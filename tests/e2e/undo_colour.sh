@@ -9,35 +9,13 @@ qob=$1
 make_rom=$2
 name=undo-colour
 source "$(dirname "$0")/virtual_screen.sh"
+source "$(dirname "$0")/main_window.sh"
 pictures=${QOB_E2E_PICTURES:-$work}
 
 start_virtual_screen
 
 "$make_rom" "$work/Bowl.nes"
-"$qob" "$work/Bowl.nes" 2>"$work/qob.log" &
-qob_pid=$!
-window --class '^qob$' >/dev/null
-xdotool key space
-main=$(window --name '^QOB $')
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu_bar=$((HEIGHT - 257)) # the client area starts below the menu bar
-# Clicks a colour button of the left half (column and row from 0) and answers its message box
-# after checking what it says.
-click_colour() {
-    xdotool mousemove --window "$main" $((8 + 28 * $1 + 14)) $((menu_bar + 124 + 24 * $2 + 12)) click 1
-    expect_message "$3"
-}
-expect_message() {
-    local box text
-    box=$(next_message)
-    text=$(message_text "$box")
-    [ "$text" = "$1" ] || fail "the message says \"$text\", not \"$1\""
-    xdotool key Return
-    sleep 0.3
-    # With no window manager on this screen nobody gives the focus back to the main window.
-    xdotool windowfocus --sync "$main"
-}
+start_qob "$work/Bowl.nes"
 bytes() { od -An -tx1 -j "$1" -N "$2" "$work/Bowl.nes" | tr -d ' \n'; }
 
 click_colour 0 0 "The Color for the left endzone has been changed to gray."

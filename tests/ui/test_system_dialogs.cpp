@@ -1,4 +1,5 @@
-// The real dialogs the user meets: the open-file dialog and the program's message box.
+// The real dialogs the user meets: the open-file dialog and the program's message box, as a
+// message, a warning and a Yes/No question.
 #include "form1.h"
 #include "synthetic_rom.h"
 #include "system_dialogs.h"
@@ -48,6 +49,7 @@ class TestSystemDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void messageBox_data();
     void messageBox();
     void startUpMessageCentred();
     void laterMessagesOverTheWindow();
@@ -55,48 +57,89 @@ private slots:
     void openFileDialogCancel();
 };
 
+void TestSystemDialogs::messageBox_data() {
+    QTest::addColumn<QString>("kind");      // message, warning or question
+    QTest::addColumn<int>("press");         // the button clicked; NoButton for the Return key
+    QTest::addColumn<int>("icon");          // what the box shows
+    QTest::addColumn<int>("standard");
+    QTest::addColumn<QString>("copiedButtons");
+    QTest::addColumn<bool>("yes");          // the question's answer
+
+    const int yesNo = QMessageBox::Yes | QMessageBox::No;
+    QTest::newRow("message") << "message" << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
+                             << int(QMessageBox::Ok) << "OK" << false;
+    QTest::newRow("warning") << "warning" << int(QMessageBox::Ok) << int(QMessageBox::Warning)
+                             << int(QMessageBox::Ok) << "OK" << false;
+    QTest::newRow("question answered yes")
+        << "question" << int(QMessageBox::Yes) << int(QMessageBox::Question) << yesNo
+        << "Yes   No" << true;
+    QTest::newRow("question answered no")
+        << "question" << int(QMessageBox::No) << int(QMessageBox::Question) << yesNo
+        << "Yes   No" << false;
+    // Return takes No, the answer that changes nothing.
+    QTest::newRow("question answered by Return")
+        << "question" << int(QMessageBox::NoButton) << int(QMessageBox::Question) << yesNo
+        << "Yes   No" << false;
+}
+
 void TestSystemDialogs::messageBox() {
+    QFETCH(QString, kind);
+    QFETCH(int, press);
+    QFETCH(int, icon);
+    QFETCH(int, standard);
+    QFETCH(QString, copiedButtons);
+    QFETCH(bool, yes);
     // A style that puts icons on dialog buttons, as some desktops' do.
     const QString plain = QApplication::style()->name();
     QApplication::setStyle(new ButtonsWithIcons(plain));
     const auto restore = qScopeGuard([&] { QApplication::setStyle(plain); });
     SystemDialogs dialogs;
     QString title, text;
-    QList<QAbstractButton*> buttons;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QMessageBox::StandardButtons standard;
+    QMessageBox::Icon shownIcon = QMessageBox::Critical;
+    QMessageBox::StandardButtons shownButtons;
     bool modal = false;
     bool buttonHasIcon = true;
     QString copied;
     whenUp<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
-        buttons = box->buttons();
-        standard = box->standardButtons();
-        icon = box->icon();
+        shownButtons = box->standardButtons();
+        shownIcon = box->icon();
         modal = box->isModal();
-        buttonHasIcon = !box->button(QMessageBox::Ok)->icon().isNull();
+        buttonHasIcon = false;
+        for (const QAbstractButton* button : box->buttons())
+            buttonHasIcon = buttonHasIcon || !button->icon().isNull();
         QApplication::clipboard()->clear();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         copied = QApplication::clipboard()->text();
-        box->button(QMessageBox::Ok)->click();
+        if (press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(QMessageBox::StandardButton(press))->click();
     });
 
     // Rich-text look-alikes in a message are shown as typed.
-    dialogs.showMessage(nullptr, "The left endzone name has been changed to <B>.");
+    const QString shown = "The left endzone name has been changed to <B>.";
+    bool answer = false;
+    if (kind == "message")
+        dialogs.showMessage(nullptr, shown);
+    else if (kind == "warning")
+        dialogs.showWarning(nullptr, shown);
+    else
+        answer = dialogs.askYesNo(nullptr, shown);
 
     QCOMPARE(title, QString("QOB"));
-    QCOMPARE(text, QString("The left endzone name has been changed to <B>."));
-    QCOMPARE(buttons.size(), 1);
-    QCOMPARE(standard, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(text, shown);
+    QCOMPARE(shownButtons, QMessageBox::StandardButtons(standard));
+    QCOMPARE(int(shownIcon), icon);
     QVERIFY(modal);
-    // A plain OK button: no tick from the style either.
+    // Plain buttons: no tick from the style either.
     QVERIFY(!buttonHasIcon);
     // Ctrl+C copies the box as a Windows message box does.
-    QCOMPARE(copied, QString("---------------------------\nQOB\n---------------------------\n"
-                             "The left endzone name has been changed to <B>.\n"
-                             "---------------------------\nOK\n---------------------------\n"));
+    QCOMPARE(copied, "---------------------------\nQOB\n---------------------------\n" + shown +
+                         "\n---------------------------\n" + copiedButtons +
+                         "\n---------------------------\n");
+    QCOMPARE(answer, yes);
 }
 
 void TestSystemDialogs::startUpMessageCentred() {

@@ -1,9 +1,9 @@
 // Edit > Undo and Redo: each change the window wrote into the ROM can be taken back and made
 // again, byte for byte, with a confirmation; a step that cannot be written says why and keeps
 // the history; the keys stay with a name field that has the focus and do nothing behind the
-// help panel; another ROM starts a new history.
+// help panel; another ROM brings its own history, and a file that is not a ROM none.
+#include "editing_window.h"
 #include "face_button.h"
-#include "main_window_fixture.h"
 #include "other_programs_lock.h"
 #include "rom_offsets.h"
 #include "unprivileged.h"
@@ -22,34 +22,7 @@ const QKeySequence kUndo(Qt::CTRL | Qt::Key_Z);
 const QKeySequence kRedo(Qt::CTRL | Qt::Key_Y);
 const QKeySequence kRedoToo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 
-// An action's text and whether it can be chosen, in one line: "&Undo Left Endzone Name (on)".
-QString shown(const QAction* action) {
-    return action->text() + (action->isEnabled() ? " (on)" : " (off)");
-}
-
-// One step of a test: a click on a button, text typed into a field and its SAVE clicked, or a
-// key pressed on the widget that has the focus.
-struct Window : MainWindowFixture {
-    using MainWindowFixture::MainWindowFixture;
-
-    void click(const char* button) { QTest::mouseClick(find(button), Qt::LeftButton); }
-    void save(const char* field, const QString& text) {
-        auto* edit = find<QLineEdit>(field);
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        click(field == QString("Text1") ? "Command10" : "Command26");
-    }
-    void press(const QKeySequence& keys) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keySequence(target ? target : &form, keys);
-    }
-    QString undoItem() const { return shown(action("mnuUndoItem")); }
-    QString redoItem() const { return shown(action("mnuRedoItem")); }
-    // The last message shown, taken off the list.
-    QString message() {
-        return dialogs.messages.isEmpty() ? QString() : dialogs.messages.takeLast();
-    }
-};
+using Window = EditingWindow;
 
 // The same ROM with other bytes at these offsets.
 QByteArray withBytes(QByteArray image, const QMap<qint64, char>& bytes) {
@@ -85,12 +58,19 @@ void TestUndo::editMenu() {
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&File", "&Edit", "Help"}));
     auto* edit = window.find<QMenu>("mnuEdit");
-    QCOMPARE(edit->actions(),
-             (QList<QAction*>{window.action("mnuUndoItem"), window.action("mnuRedoItem")}));
+    QList<QAction*> items = edit->actions();
+    QCOMPARE(items.size(), 5);
+    QVERIFY(items[2]->isSeparator());
+    items.removeAt(2);
+    QCOMPARE(items, (QList<QAction*>{window.action("mnuUndoItem"), window.action("mnuRedoItem"),
+                                     window.action("mnuRevertItem"),
+                                     window.action("mnuHistoryItem")}));
     QCOMPARE(window.action("mnuUndoItem")->shortcuts(), QList<QKeySequence>{kUndo});
     QCOMPARE(window.action("mnuRedoItem")->shortcuts(), (QList<QKeySequence>{kRedo, kRedoToo}));
     QCOMPARE(window.undoItem(), QString("&Undo (off)"));
     QCOMPARE(window.redoItem(), QString("&Redo (off)"));
+    QCOMPARE(shownAction(window.action("mnuRevertItem")), QString("Revert to &Original... (on)"));
+    QCOMPARE(shownAction(window.action("mnuHistoryItem")), QString("&History... (on)"));
 
     window.click("Command20");
     QCOMPARE(window.undoItem(), QString("&Undo Left Endzone Color (on)"));
@@ -178,20 +158,13 @@ void TestUndo::undoAndRedo() {
     synthetic::writeFile(window.rom.path(), image);
     window.dialogs.fileAnswers = {window.rom.path()};
     window.action("mnuOpenItem")->trigger();
-    const auto make = [&](const QString& step) {
-        const QStringList parts = step.split(' ');
-        if (parts.size() > 1)
-            window.save(qPrintable(parts[0]), step.mid(parts[0].size() + 1));
-        else
-            window.click(qPrintable(step));
-    };
     if (!first.isEmpty())
-        make(first);
+        window.make(first);
     auto* left = window.find<QLineEdit>("Text1");
     auto* right = window.find<QLineEdit>("Text2");
     const QString placeholdersBefore = left->placeholderText() + '|' + right->placeholderText();
     const QByteArray before = window.rom.bytes();
-    make(change);
+    window.make(change);
     const QByteArray after = window.rom.bytes();
     QVERIFY(after != before);
     window.dialogs.messages.clear();
@@ -383,7 +356,7 @@ void TestUndo::anotherRomStartsAnewHistory_data() {
     QTest::addColumn<bool>("kept");
 
     QTest::newRow("another rom") << "other" << false;
-    QTest::newRow("the same rom again") << "same" << false;
+    QTest::newRow("the same rom again") << "same" << true;
     QTest::newRow("a file that is not a rom") << "not a rom" << false;
     QTest::newRow("cancel") << "cancel" << true;
 }
