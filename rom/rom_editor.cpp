@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -62,11 +63,14 @@ RomCheck RomEditor::openRom(const std::filesystem::path& path) {
     return check;
 }
 
-void RomEditor::reload() {
-    readEndzonesLocked(m_romPath, [&](const QByteArray& endzones) {
-        m_journal->refresh();
-        m_endzones = endzones;
-    });
+void RomEditor::reload(bool forChange) {
+    readEndzonesLocked(
+        m_romPath,
+        [&](const QByteArray& endzones) {
+            m_journal->refresh();
+            m_endzones = endzones;
+        },
+        forChange);
     if (const QString damage = m_journal->takeDamage(); !damage.isEmpty())
         m_notices << damage;
     *m_reading = readJournal(m_journal->entries(), m_endzones);
@@ -140,12 +144,24 @@ StepOutcome RomEditor::redo() {
 
 StepOutcome RomEditor::step(bool undo) {
     requireRom();
-    reload();
-    const History& history = m_reading->history;
-    if (undo ? !history.canUndo() : !history.canRedo())
+    // The change the history offered until now: when it is gone from the history read anew,
+    // another program changed its span since.
+    const auto offered = [this, undo]() -> std::optional<HistoryChange> {
+        const History& history = m_reading->history;
+        if (undo ? !history.canUndo() : !history.canRedo())
+            return std::nullopt;
+        return history.changes[undo ? history.done - 1 : history.done];
+    };
+    const std::optional<HistoryChange> before = offered();
+    reload(true);
+    const std::optional<HistoryChange> now = offered();
+    if (!now) {
+        if (before)
+            return {false, stepRefusal(*before, undo)};
         return {false, undo ? QStringLiteral("There is nothing to undo.")
                             : QStringLiteral("There is nothing to redo.")};
-    const HistoryChange change = history.changes[undo ? history.done - 1 : history.done];
+    }
+    const HistoryChange& change = *now;
     // Every span must hold what the history left there; a revert's spans are taken back last
     // first.
     std::vector<RomChange> spans = change.spans;
@@ -181,7 +197,7 @@ StepOutcome RomEditor::step(bool undo) {
 
 StepOutcome RomEditor::revertToOriginal() {
     requireRom();
-    reload();
+    reload(true);
     const QString file = shownPath(m_romPath.filename());
     QStringList skipped;
     std::uint64_t target = 0;

@@ -90,8 +90,9 @@ public:
 private:
     QString writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part, RomChange* change);
     void requireRom() const;
-    // Reads the ROM's end zones and the journal's news, and the history they give.
-    void reload();
+    // Reads the ROM's end zones and the journal's news, and the history they give. forChange:
+    // before a change, opened and locked as the change will be (see readEndzonesLocked).
+    void reload(bool forChange = false);
     // Puts back the spans that were cut off half written.
     void repairTornSpans();
     // The journal entry of a change about to be written, recorded before the ROM is written.

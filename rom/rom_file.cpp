@@ -347,10 +347,12 @@ void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<c
 }
 
 void readEndzonesLocked(const std::filesystem::path& path,
-                        const std::function<void(const QByteArray& endzones)>& with) {
+                        const std::function<void(const QByteArray& endzones)>& with,
+                        bool forChange) {
     NativeFile file;
     std::array<char, kRomSpanLimit> buffer;
-    const char* span = openSupportedRom(file, path, NativeFile::Access::Read, kEndzonesSpan.first,
+    const auto access = forChange ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
+    const char* span = openSupportedRom(file, path, access, kEndzonesSpan.first,
                                         kEndzonesSpan.last, buffer);
     with(QByteArray(span, kEndzonesSpan.length()));
 }

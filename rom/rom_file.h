@@ -57,9 +57,11 @@ bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByte
 
 // Calls with with every byte of kEndzonesSpan, read with one read of the ROM at path, while the
 // ROM stays locked against writers (a shared lock: other readers may read meanwhile). Throws
-// RomError like readRomSpan.
+// RomError like readRomSpan. forChange: the read comes before a change, and the file is opened
+// and locked as writePatch does, with its words when it cannot be ("Could not change ...").
 void readEndzonesLocked(const std::filesystem::path& path,
-                        const std::function<void(const QByteArray& endzones)>& with);
+                        const std::function<void(const QByteArray& endzones)>& with,
+                        bool forChange = false);
 
 // Fills into with the bytes from offset first of the ROM at path. Opens the file read-only,
 // checks through that open file that it is a supported ROM long enough for every edit, reads
