@@ -3,6 +3,7 @@
 // calls, for reference.
 #include "bench_rom.h"
 #include "benchmarks.h"
+#include "data_folder.h"
 #include "editor_calls.h"
 #include "pairs.h"
 #include "plain_file.h"
@@ -18,6 +19,8 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         std::printf("edits on %s: cannot make a folder there, skipped\n", qPrintable(where));
         return;
     }
+    // The journal beside the ROM, on the same file system.
+    const DataFolder data(rom->folder.filePath(QStringLiteral("data")));
     EditorCalls editor(rom->path);
     PlainFile plain(rom->path);
 

@@ -11,6 +11,7 @@ n=${2:-200}
 bench="$build/bench/qob_bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qob-instructions.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data # the ROM's journal
 
 instructions() { # KIND N -> total instructions
     valgrind --tool=callgrind --callgrind-out-file="$work/out" "$bench" --repeat "$1" "$2" \

@@ -11,6 +11,7 @@ n=${2:-20}
 bench="$build/bench/qob_bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qob-syscalls.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data # the ROM's journal
 
 count() { # KIND N -> "name calls" lines
     strace -f -c -U name,calls -o "$work/summary" "$bench" --repeat "$1" "$2" "$work/rom.nes"

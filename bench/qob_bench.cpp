@@ -6,10 +6,13 @@
 // --brief runs a few pairs of everything, so that CI can run it and the program cannot rot.
 #include "bench_rom.h"
 #include "benchmarks.h"
+#include "data_folder.h"
+#include "fail.h"
 #include "pairs.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +58,12 @@ Options parse(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
+    // Whatever the benchmark opens or edits keeps its journal here, not in the user's data
+    // folder; the edit benchmarks choose a folder beside their ROM.
+    const QTemporaryDir data;
+    if (!data.isValid())
+        die("cannot make a temporary data folder");
+    const DataFolder dataFolder(data.path());
     if (argc > 1 && std::strcmp(argv[1], "--repeat") == 0)
         return repeat(argc, argv);
     const Options options = parse(argc, argv);

@@ -1,9 +1,11 @@
-# Sourced by the end-to-end tests: a work folder, a virtual screen of its own (started by
+# Sourced by the end-to-end tests: a work folder (which holds QOB's data folder), a virtual screen of its own (started by
 # start_virtual_screen, which fails the test when no screen answers), and a way to wait for a
 # window. The sourcing script sets `name` (for its messages) first and may set
 # qob_pid once it starts QOB; both are ended on exit.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-screen.sh"
 work=$(mktemp -d)
+# What QOB keeps for the user (the ROMs' journals) goes into the work folder.
+export XDG_DATA_HOME=$work/data
 cleanup() {
     [ -z "${qob_pid:-}" ] || kill "$qob_pid" 2>/dev/null || true
     stop_virtual_screen

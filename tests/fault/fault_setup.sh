@@ -1,6 +1,6 @@
 # Sourced by the fault scripts (SCRIPT WRITE_DRIVER MAKE_SYNTHETIC_ROM ...): their arguments,
 # where a ROM keeps its end zones' bytes (left_colour_1, left_name_first, ...), a work folder
-# removed on exit, and the list of the writer's calls on a ROM.
+# removed on exit that holds the program's data folder too, and the list of the writer's calls on a ROM.
 # LeakSanitizer cannot run under ptrace (strace); the suite's other programs check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 driver=$1
@@ -12,6 +12,8 @@ command -v strace >/dev/null ||
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# What the program keeps for the user (the ROMs' journals) goes into the work folder.
+export XDG_DATA_HOME=$work/data
 
 # calls_on_rom ROM EDIT: makes the edit on ROM under strace -c and prints each system call it
 # made on that file as NAME:COUNT (the full table stays in $work/counts).

@@ -12,6 +12,7 @@ linux_cli=$4
 make_rom=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data # what the Linux qob-cli keeps for the user
 failures=0
 
 # Both runs start from the same folder: three ROMs, a file too short, one of another game, a
