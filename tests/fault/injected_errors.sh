@@ -126,11 +126,13 @@ for edit in name:left:bears colour:left:3; do
         done
     done
     # A read that finds the end of the file (the file cut short by another program meanwhile).
+    # The edit's own read is the last; one before it (accepting the ROM) may find it whole again.
     reset
     calls_on_rom "$rom" "$edit" >/dev/null
-    for ((n = 1; n <= $(awk '$1 == "pread64" {print $2}' "$work/counts"); n++)); do
+    reads=$(awk '$1 == "pread64" {print $2}' "$work/counts")
+    for ((n = 1; n <= reads; n++)); do
         out=$(run_edit "$edit" -P "$rom" -e "inject=pread64:retval=0:when=$n")
-        judge "$edit, pread64 #$n returns 0" error "$out" "$new"
+        judge "$edit, pread64 #$n returns 0" $( ((n == reads)) && echo error || echo any) "$out" "$new"
     done
     # A failed sync, then a failed put-back of the old bytes.
     out=$(run_edit "$edit" -P "$rom" -e inject=fsync:error=EIO:when=1 -e inject=pwrite64:error=EIO:when=2)

@@ -191,10 +191,19 @@ void TestChangeJournal::changesOutliveTheEditor() {
     QCOMPARE(third.takeNotices(), QStringList());
 }
 
+// What the ROM holds once every change the history keeps is taken back.
+enum class EndsAs {
+    Original,   // both changes taken back
+    AsOpened,   // nothing to take back: as the damaged journal found it
+    ThirdAlone, // the third change, which the history no longer reaches, and nothing else
+};
+Q_DECLARE_METATYPE(EndsAs)
+
 void TestChangeJournal::damagedJournal_data() {
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<bool>("thirdWritten"); // whether the ROM holds the third change
     QTest::addColumn<int>("changesKept");   // -1: the history stops short (limit), any number
+    QTest::addColumn<EndsAs>("endsAs");
     QTest::addColumn<bool>("journalLeftAlone");
 
     // The third change cut off while it was being appended: its entry is not whole.
@@ -202,42 +211,47 @@ void TestChangeJournal::damagedJournal_data() {
         << Damage([](const QByteArray& journal, const QByteArray& third) {
                return journal + third.chopped(7);
            })
-        << false << 2 << false;
+        << false << 2 << EndsAs::Original << false;
     QTest::newRow("torn last entry, only its first bytes")
         << Damage([](const QByteArray& journal, const QByteArray& third) {
                return journal + third.left(3);
            })
-        << false << 2 << false;
+        << false << 2 << EndsAs::Original << false;
     // A byte of the third entry's before-bytes changed on the disk. Written into the ROM, the
     // entry would have the undo put them back; unchecked, they would land in the file.
     const Damage badChecksum = [](const QByteArray& journal, QByteArray third) {
-        third[third.size() - 4 -
-              2 * (rom_offsets::kLeft.nameLast - rom_offsets::kLeft.nameFirst + 1) + 5] ^= 0x5A;
+        const qsizetype span = rom_offsets::kLeft.nameLast - rom_offsets::kLeft.nameFirst + 1;
+        third[third.size() - 4 - 2 * span + 5] ^= 0x5A;
         return journal + third;
     };
-    QTest::newRow("bad checksum, a change never written") << badChecksum << false << 2 << false;
-    QTest::newRow("bad checksum, a change written") << badChecksum << true << -1 << false;
+    QTest::newRow("bad checksum, a change never written")
+        << badChecksum << false << 2 << EndsAs::Original << false;
+    QTest::newRow("bad checksum, a change written")
+        << badChecksum << true << -1 << EndsAs::ThirdAlone << false;
     QTest::newRow("truncated header")
         << Damage([](const QByteArray& journal, const QByteArray&) { return journal.left(20); })
-        << false << 0 << false;
+        << false << 0 << EndsAs::AsOpened << false;
     // A newer QOB's journal is kept as it is, for that QOB: not read, not written over.
     QTest::newRow("newer version") << Damage([](const QByteArray& journal, const QByteArray&) {
         return fromNewerQob(journal);
-    }) << false << 0 << true;
+    }) << false << 0 << EndsAs::AsOpened
+                                   << true;
     // Far larger than any history QOB writes (a sparse file): what is read of it is whole.
     QTest::newRow("oversized file")
         << Damage([](const QByteArray& journal, const QByteArray&) { return journal; }) << false
-        << 2 << false;
+        << 2 << EndsAs::Original << false;
 }
 
 // Two changes and a third, then the journal damaged: a new editor keeps the entries that are
 // whole, says so in one line once, and its undos write only what those entries vouch for: the
-// whole file ends as the original (or, where the third change is in the ROM but not in the
-// history, as the original with that change).
+// whole file ends as the original, or as it was found when nothing is left to take back, or,
+// where the third change is in the ROM but not in the history, as the original with that
+// change alone.
 void TestChangeJournal::damagedJournal() {
     QFETCH(Damage, damage);
     QFETCH(bool, thirdWritten);
     QFETCH(int, changesKept);
+    QFETCH(EndsAs, endsAs);
     QFETCH(bool, journalLeftAlone);
     RomOnDisk rom;
     const QByteArray original = rom.bytes();
@@ -258,6 +272,9 @@ void TestChangeJournal::damagedJournal() {
     if (!thirdWritten)
         synthetic::writeFile(rom.path(), twoChanges);
     const QByteArray inRom = rom.bytes();
+    const QByteArray end = endsAs == EndsAs::Original   ? original
+                           : endsAs == EndsAs::AsOpened ? inRom
+                                                        : imageAfter(original, {edits[2]});
     const QByteArray damaged = damage(journal, third);
     synthetic::writeFile(journalPath, damaged);
     if (QTest::currentDataTag() == QLatin1String("oversized file")) {
@@ -284,15 +301,15 @@ void TestChangeJournal::damagedJournal() {
     while (editor.history().canUndo())
         QVERIFY2(editor.undo().written, "an undo wrote nothing");
     QCOMPARE(editor.undo().written, false);
-    QOB_COMPARE_IMAGE(rom.bytes(), thirdWritten ? imageAfter(original, {edits[2]}) : original);
+    QOB_COMPARE_IMAGE(rom.bytes(), end);
     QStringList later = editor.takeNotices();
-    QVERIFY2(!later.contains(check.notices[0]), "the damage was reported twice");
+    QVERIFY2(!later.contains(check.notices[0]), qPrintable("reported again: " + later.join('|')));
 
     // A new change after the damage is kept: the next editor finds it (unless the journal is a
     // newer QOB's, which stays as it was).
     editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);
     later << editor.takeNotices();
-    QVERIFY2(!later.contains(check.notices[0]), "the damage was reported twice");
+    QVERIFY2(!later.contains(check.notices[0]), qPrintable("reported again: " + later.join('|')));
     if (journalLeftAlone) {
         QCOMPARE(QFileInfo(journalPath).size(), damagedSize);
         QCOMPARE(synthetic::readFile(journalPath), damaged);
@@ -304,7 +321,7 @@ void TestChangeJournal::damagedJournal() {
     QCOMPARE(next.history().changes.back().part, EndzonePart::Colour);
     QCOMPARE(next.history().changes.back().side, EndzoneSide::Left);
     QVERIFY(next.undo().written);
-    QOB_COMPARE_IMAGE(rom.bytes(), thirdWritten ? imageAfter(original, {edits[2]}) : original);
+    QOB_COMPARE_IMAGE(rom.bytes(), end);
 }
 
 QTEST_GUILESS_MAIN(TestChangeJournal)
