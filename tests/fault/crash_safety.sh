@@ -39,7 +39,7 @@ only_the_rom() {
 killed=0
 for edit in name:left:bears name:right:titans colour:left:3 colour:right:5; do
     earlier=${edit%:*}:$([ "${edit%%:*}" = name ] && echo giants || echo 8)
-    trace_edit_of "$rom" "$edit"
+    trace_edit_of "$rom" "$edit" "$work/old.nes"
     for journal in fresh kept; do
         label="$edit ($journal journal)"
         start=$work/start-$journal.nes

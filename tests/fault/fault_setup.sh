@@ -22,12 +22,13 @@ calls_on_rom() {
     calls_on -P "$1" -- "$@"
 }
 
-# The files an edit of ROM touches, as strace options in the array `traced`: -P for the ROM, its
-# journal, the journal's folder and the data folder above it. Found by making EDIT once on ROM;
-# the data folder is then removed again.
+# trace_edit_of ROM EDIT IMAGE: the files an edit of ROM touches, as strace options in the array
+# `traced`: -P for the ROM, its journal, the journal's folder and the data folder above it.
+# Found by making EDIT once on ROM, a copy of IMAGE; the data folder is then removed again.
 trace_edit_of() {
     local journal
     rm -rf "$XDG_DATA_HOME"
+    cp "$3" "$1"
     "$driver" edit "$1" "$2" >/dev/null || { echo "$script: driver failed: $2"; exit 1; }
     journal=$(find "$XDG_DATA_HOME" -type f)
     [ -n "$journal" ] && [ "$(printf '%s\n' "$journal" | wc -l)" = 1 ] ||
@@ -64,9 +65,9 @@ calls_on() {
 #   journal could not be written), and never when it does not. BASE: the changes done before.
 next_open() {
     local name=$1 old=$2 new=$3 base=$4 kept=$5 before after out done
-    before=$("$driver" classify "$rom" "$old" "$new")
-    out=$("$driver" open "$rom" 2>&1)
-    after=$("$driver" classify "$rom" "$old" "$new")
+    out=$("$driver" open "$rom" "$old" "$new" 2>&1)
+    before=$(printf '%s\n' "$out" | sed -n 's/^before: //p')
+    after=$(printf '%s\n' "$out" | sed -n 's/^after: //p')
     case $after in
     1 | 2) ;;
     *) fail "$name: after the next open, the ROM is not whole ($after)"; return ;;

@@ -7,10 +7,11 @@
 //       killed), and prints one line per edit: "ok: " and the confirmation, or "error: " and
 //       the message exactly as the program would show it; then one line "notice: " and the
 //       text for each notice the edit gave (that its journal cannot be written, say).
-//   write_driver open ROM
+//   write_driver open ROM [IMAGE...]
 //       Opens the ROM as the program does on start-up, which mends a span left half written,
 //       and prints a line "notice: " and the text for each notice, then "history: done D of C"
-//       (the changes in the ROM, of those its history holds).
+//       (the changes in the ROM, of those its history holds). With images, first "before: "
+//       and last "after: " and what classify prints of the ROM before and after the open.
 //   write_driver check ROM
 //       Prints Supported, NotSupported or OpenFailed.
 //   write_driver classify ROM IMAGE...
@@ -38,7 +39,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: write_driver [--repeat N] [--fsize-limit BYTES] edit ROM EDIT...\n"
-                         "       write_driver open ROM\n"
+                         "       write_driver open ROM [IMAGE...]\n"
                          "       write_driver check ROM\n"
                          "       write_driver classify ROM IMAGE...\n");
     return 2;
@@ -124,17 +125,25 @@ int main(int argc, char** argv) {
         std::printf("%s\n", classify(readAll(argv[arg + 1]), images).constData());
         return 0;
     }
-    if (command == "open" && argc - arg == 2) {
+    if (command == "open" && argc - arg >= 2) {
+        QList<QByteArray> images;
+        for (int i = arg + 2; i < argc; ++i)
+            images << readAll(argv[i]);
+        const auto state = [&] {
+            return QString::fromLatin1(classify(readAll(argv[arg + 1]), images));
+        };
+        if (!images.isEmpty() && !say("before: " + state()))
+            return 3;
         RomEditor editor;
         const RomCheck check = editor.openRom(rom);
         if (check.result != CheckResult::Supported)
             return say("error: " + check.refusal) ? 1 : 3;
         const History& history = editor.history();
-        return sayNotices(check.notices) && say(QStringLiteral("history: done %1 of %2")
-                                                    .arg(history.done)
-                                                    .arg(history.changes.size()))
-                   ? 0
-                   : 3;
+        if (!sayNotices(check.notices) || !say(QStringLiteral("history: done %1 of %2")
+                                                   .arg(history.done)
+                                                   .arg(history.changes.size())))
+            return 3;
+        return images.isEmpty() || say("after: " + state()) ? 0 : 3;
     }
     if (command != "edit" || argc - arg < 3)
         return usage();
