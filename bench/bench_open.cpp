@@ -59,5 +59,5 @@ void benchOpen(const Options& options, const QString& where) {
     printAdded(QStringLiteral("open, journal of %1 changes - none, %2")
                    .arg(kJournalChanges)
                    .arg(rom->fileSystem),
-               pairs, "ms", 1e6, 2.0);
+               pairs, "us", 1e3, 2000);
 }
