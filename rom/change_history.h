@@ -23,6 +23,7 @@ struct HistoryChange {
     bool revert = false; // Revert to Original (side and part then name its first span)
     FrontEnd frontEnd = FrontEnd::Window;
     std::vector<RomChange> spans; // every span it wrote, with its bytes before and after
+    QByteArray endzones;          // the end zones' bytes that its words read the spans against
 
     // The change as the Edit menu names it: "Left Endzone Name", "Right Endzone Color",
     // "Revert to Original".
@@ -61,3 +62,13 @@ struct ChangeWords {
     QString after;
 };
 std::vector<ChangeWords> changeWords(const HistoryChange& change);
+
+// The words the program's own confirmations begin with: "The left endzone name", "The Color for
+// the right endzone".
+QString partSubject(EndzoneSide side, EndzonePart part);
+
+// The words that confirm an undo or a redo of the change, once written: "The left endzone name
+// has been changed back to BEARS." (Undo), "... has been changed to LIONS." (Redo).
+QString stepConfirmation(const HistoryChange& change, bool undo);
+// Why an undo or a redo wrote nothing: a span no longer holds what the history left there.
+QString stepRefusal(const HistoryChange& change, bool undo);

@@ -31,6 +31,18 @@ public:
     // Opens a file that already exists. Never creates, truncates or follows a path other than
     // the one given (a symbolic link leads to its target), and never waits on a named pipe.
     bool open(const std::filesystem::path& path, Access access);
+    // Opens the file for reading and writing, making it empty when there is none. True once
+    // open; created() then says whether this call made it.
+    bool openOrCreate(const std::filesystem::path& path);
+    bool created() const { return m_created; }
+    // Waits until the folder's list of names is on the disk, so that a file just made in it
+    // is found there after a crash (nothing to wait for on Windows, which keeps names with the
+    // file).
+    static bool syncFolder(const std::filesystem::path& folder);
+    // Whether a file named "portable" beside the program keeps the program's own files beside
+    // it: on Windows, where a program may run from a USB stick.
+    static const bool kHonoursPortableMarker;
+
     // True when the last failed open found no file at the path.
     bool notFound() const { return m_notFound; }
 
@@ -66,6 +78,7 @@ private:
     // systems mark "no file" with -1 (INVALID_HANDLE_VALUE on Windows).
     std::intptr_t m_handle = -1;
     bool m_notFound = false;
+    bool m_created = false;
     bool m_notSeekable = false;
     int m_errorNumber = 0;
     QString m_error;

@@ -42,6 +42,28 @@ bool NativeFile::open(const std::filesystem::path& path, Access access) {
     return fd >= 0 || fail();
 }
 
+bool NativeFile::openOrCreate(const std::filesystem::path& path) {
+    const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
+    int fd = uninterrupted([&] { return ::open(path.c_str(), flags, 0644); });
+    m_created = fd >= 0;
+    if (fd < 0 && errno == EEXIST)
+        fd = uninterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY); });
+    m_handle = fd;
+    return fd >= 0 || fail();
+}
+
+bool NativeFile::syncFolder(const std::filesystem::path& folder) {
+    const int fd =
+        uninterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return false;
+    const bool synced = uninterrupted([&] { return ::fsync(fd); }) == 0;
+    ::close(fd);
+    return synced;
+}
+
+const bool NativeFile::kHonoursPortableMarker = false;
+
 bool NativeFile::status(Status& status) {
     struct statx st {};
     const int fd = static_cast<int>(m_handle);

@@ -78,6 +78,23 @@ bool NativeFile::open(const std::filesystem::path& path, Access access) {
     return true;
 }
 
+bool NativeFile::openOrCreate(const std::filesystem::path& path) {
+    const HANDLE handle = ::CreateFileW(
+        systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return fail();
+    m_created = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    m_handle = reinterpret_cast<std::intptr_t>(handle);
+    return true;
+}
+
+bool NativeFile::syncFolder(const std::filesystem::path&) {
+    return true;
+}
+
+const bool NativeFile::kHonoursPortableMarker = true;
+
 bool NativeFile::status(Status& status) {
     const HANDLE handle = handleOf(m_handle);
     ::SetLastError(NO_ERROR);

@@ -1,16 +1,22 @@
 #include "rom_editor.h"
 
 #include "bps_patch.h"
+#include "change_journal.h"
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
 #include "ips_patch.h"
+#include "journal_reading.h"
 #include "message_text.h"
 #include "patch_file.h"
 #include "rom_error.h"
 #include "rom_file.h"
 #include "rom_image.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -20,15 +26,213 @@ constexpr int kQuotedNameLength = 20;
 
 } // namespace
 
-void RomEditor::acceptRom(const std::filesystem::path& path) {
+RomEditor::RomEditor(FrontEnd frontEnd)
+    : m_frontEnd(frontEnd), m_reading(std::make_unique<JournalReading>()) {}
+
+RomEditor::~RomEditor() = default;
+RomEditor::RomEditor(RomEditor&&) noexcept = default;
+RomEditor& RomEditor::operator=(RomEditor&&) noexcept = default;
+
+QStringList RomEditor::acceptRom(const std::filesystem::path& path) {
     m_romPath = path;
+    const QString canonical = QFileInfo(pathText(path)).canonicalFilePath();
+    m_journal = std::make_unique<ChangeJournal>(
+        canonical.isEmpty() ? path : std::filesystem::path(canonical.toStdU16String()));
+    m_toldUnwritable = false;
+    m_notices.clear();
+    try {
+        reload();
+        repairTornSpans();
+    } catch (const RomError&) {
+        // The file went away or changed since it was checked: the edits will say so.
+        *m_reading = {};
+    }
+    return takeNotices();
 }
 
 RomCheck RomEditor::openRom(const std::filesystem::path& path) {
     RomCheck check = ::checkRom(path);
     if (check.result == CheckResult::Supported)
-        acceptRom(path);
+        check.notices = acceptRom(path);
     return check;
+}
+
+void RomEditor::reload() {
+    readEndzonesLocked(m_romPath, [&](const QByteArray& endzones) {
+        m_journal->refresh();
+        m_endzones = endzones;
+    });
+    if (const QString damage = m_journal->takeDamage(); !damage.isEmpty())
+        m_notices << damage;
+    *m_reading = readJournal(m_journal->entries(), m_endzones);
+}
+
+void RomEditor::repairTornSpans() {
+    if (m_reading->torn.empty())
+        return;
+    for (const auto& torn : std::vector(m_reading->torn)) {
+        const int span = *journalSpanAt(torn.entry.change.first);
+        const std::uint64_t mended =
+            torn.entry.kind == EntryKind::Repair ? torn.entry.target : torn.entry.sequence;
+        std::uint64_t target = mended;
+        if (rewriteSpan(m_romPath, torn.entry.change.first, spanBytes(m_endzones, span),
+                        torn.repair,
+                        recordAs(EntryKind::Repair, torn.entry.side, torn.entry.part, &target)))
+            m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was stopped; "
+                                        "QOB has put back what it held before.")
+                             .arg(torn.entry.part == EndzonePart::Name
+                                      ? nameSubject(torn.entry.side)
+                                      : colourSubject(torn.entry.side),
+                                  shownPath(m_romPath.filename()));
+    }
+    reload();
+}
+
+BeforeWrite RomEditor::recordAs(EntryKind kind, EndzoneSide side, EndzonePart part,
+                                std::uint64_t* target) {
+    return [this, kind, side, part, target](const RomChange& change, const QByteArray& endzones) {
+        // The entry covers the whole span, so that the span's entries follow on from each other.
+        const int span = *journalSpanAt(change.first);
+        const RomSpan whole = journalSpan(span);
+        const QByteArray before = spanBytes(endzones, span);
+        QByteArray after = before;
+        after.replace(change.first - whole.first, change.after.size(), change.after);
+        m_journal->refresh();
+        JournalEntry entry{kind,
+                           m_journal->nextSequence(),
+                           QDateTime::currentMSecsSinceEpoch(),
+                           side,
+                           part,
+                           m_frontEnd,
+                           0,
+                           {whole.first, before, after}};
+        // An edit, or the first span of a revert, begins a change of its own.
+        if (*target == 0)
+            *target = entry.sequence;
+        entry.target = *target;
+        const QString problem = m_journal->append({entry});
+        if (!problem.isEmpty() && !m_toldUnwritable) {
+            m_toldUnwritable = true;
+            m_notices << QStringLiteral("Changes to \"%1\" cannot be undone after QOB closes: %2.")
+                             .arg(shownPath(m_romPath.filename()), problem);
+        }
+        m_endzones = endzones;
+        m_endzones.replace(whole.first - kEndzonesSpan.first, after.size(), after);
+    };
+}
+
+const History& RomEditor::history() const {
+    return m_reading->history;
+}
+
+StepOutcome RomEditor::undo() {
+    return step(true);
+}
+
+StepOutcome RomEditor::redo() {
+    return step(false);
+}
+
+StepOutcome RomEditor::step(bool undo) {
+    requireRom();
+    reload();
+    const History& history = m_reading->history;
+    if (undo ? !history.canUndo() : !history.canRedo())
+        return {false, undo ? QStringLiteral("There is nothing to undo.")
+                            : QStringLiteral("There is nothing to redo.")};
+    const HistoryChange change = history.changes[undo ? history.done - 1 : history.done];
+    // Every span must hold what the history left there; a revert's spans are taken back last
+    // first.
+    std::vector<RomChange> spans = change.spans;
+    if (undo)
+        std::reverse(spans.begin(), spans.end());
+    for (const RomChange& span : spans)
+        if (spanBytes(m_endzones, *journalSpanAt(span.first)) != (undo ? span.after : span.before))
+            return {false, stepRefusal(change, undo)};
+    std::uint64_t target = change.id;
+    try {
+        for (const RomChange& span : spans) {
+            const int index = *journalSpanAt(span.first);
+            const EndzonePart part =
+                change.revert ? (index == 0 ? EndzonePart::Colour : EndzonePart::Name) : change.part;
+            const EndzoneSide side = change.revert ? (index == 2 ? EndzoneSide::Right
+                                                                 : EndzoneSide::Left)
+                                                   : change.side;
+            if (!rewriteSpan(m_romPath, span.first, undo ? span.after : span.before,
+                             undo ? span.before : span.after,
+                             recordAs(undo ? EntryKind::Undo : EntryKind::Redo, side, part,
+                                      &target))) {
+                reload();
+                return {false, stepRefusal(change, undo)};
+            }
+        }
+    } catch (const RomError&) {
+        reload();
+        throw;
+    }
+    *m_reading = readJournal(m_journal->entries(), m_endzones);
+    return {true, stepConfirmation(change, undo)};
+}
+
+StepOutcome RomEditor::revertToOriginal() {
+    requireRom();
+    reload();
+    const QString file = shownPath(m_romPath.filename());
+    QStringList skipped;
+    std::uint64_t target = 0;
+    bool known = false;
+    try {
+        for (int span = 0; span < kJournalSpans; ++span) {
+            const std::optional<QByteArray> original = m_journal->original(span);
+            if (!original)
+                continue;
+            known = true;
+            const QByteArray now = spanBytes(m_endzones, span);
+            if (now == *original)
+                continue;
+            const EndzonePart part = span == 0 ? EndzonePart::Colour : EndzonePart::Name;
+            const EndzoneSide side = span == 2 ? EndzoneSide::Right : EndzoneSide::Left;
+            const QString subject = span == 0 ? QStringLiteral("The endzone colors")
+                                              : nameSubject(side);
+            const auto& last = m_reading->lastWritten[static_cast<std::size_t>(span)];
+            if (!last || now != *last ||
+                !rewriteSpan(m_romPath, journalSpan(span).first, now, *original,
+                             recordAs(EntryKind::Revert, side, part, &target)))
+                skipped << (span == 0 ? QStringLiteral("%1 have been changed by another program "
+                                                       "since and were left as they are.")
+                                      : QStringLiteral("%1 has been changed by another program "
+                                                       "since and was left as it is."))
+                                   .arg(subject);
+        }
+    } catch (const RomError&) {
+        reload();
+        throw;
+    }
+    *m_reading = readJournal(m_journal->entries(), m_endzones);
+    if (target == 0 && skipped.isEmpty())
+        return {false, known ? QStringLiteral("The end zones of \"%1\" are as QOB first found "
+                                              "them; nothing was written.")
+                                   .arg(file)
+                             : QStringLiteral("QOB has not changed the end zones of \"%1\"; "
+                                              "there is nothing to revert.")
+                                   .arg(file)};
+    QStringList parts;
+    if (target != 0) {
+        const History& history = m_reading->history;
+        QStringList restored;
+        if (history.canUndo() && history.changes[history.done - 1].id == target)
+            for (const ChangeWords& words : changeWords(history.changes[history.done - 1]))
+                restored << QStringLiteral("the %1 is %2 again").arg(words.subject, words.after);
+        parts << QStringLiteral("The end zones of \"%1\" are as QOB first found them%2%3.")
+                     .arg(file, restored.isEmpty() ? QString() : QStringLiteral(": "),
+                          restored.join(QStringLiteral(", ")));
+    }
+    parts << skipped;
+    return {target != 0, parts.join(u' ')};
+}
+
+QStringList RomEditor::takeNotices() {
+    return std::exchange(m_notices, {});
 }
 
 RomEdit RomEditor::colourEdit(EndzoneSide side, const EndzoneColour& colour) {
@@ -50,19 +254,33 @@ RomEdit RomEditor::nameEdit(EndzoneSide side, const QString& text) {
 
 QString RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& colour,
                                     RomChange* change) {
-    return writeEdit(colourEdit(side, colour), change);
+    return writeEdit(colourEdit(side, colour), side, EndzonePart::Colour, change);
 }
 
 QString RomEditor::setEndzoneName(EndzoneSide side, const QString& text, RomChange* change) {
-    return writeEdit(nameEdit(side, text), change);
+    return writeEdit(nameEdit(side, text), side, EndzonePart::Name, change);
 }
 
-QString RomEditor::writeEdit(const RomEdit& edit, RomChange* change) {
+QString RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part,
+                             RomChange* change) {
     if (change)
         *change = {};
     if (!edit.patch.empty()) {
         requireRom();
-        writePatch(m_romPath, edit.patch, change);
+        std::uint64_t target = 0;
+        try {
+            writePatch(m_romPath, edit.patch, change,
+                       recordAs(EntryKind::Edit, side, part, &target));
+        } catch (const RomError&) {
+            // The entry may be in the journal; the ROM tells that it never reached the file.
+            try {
+                reload();
+            } catch (const RomError&) {
+            }
+            throw;
+        }
+        if (target != 0)
+            *m_reading = readJournal(m_journal->entries(), m_endzones);
     }
     return edit.confirmation;
 }

@@ -2,12 +2,15 @@
 
 #include "change_history.h"
 #include "endzone_colours.h"
+#include "rom_file.h"
 #include "rom_types.h"
 
 #include <QString>
 
 #include <filesystem>
 #include <memory>
+
+enum class EntryKind : std::uint8_t;
 
 // A patch file that an edit is written to instead of the ROM.
 struct PatchFile {
@@ -33,8 +36,8 @@ class RomEditor {
 public:
     explicit RomEditor(FrontEnd frontEnd = FrontEnd::Window);
     ~RomEditor();
-    RomEditor(const RomEditor&) = delete;
-    RomEditor& operator=(const RomEditor&) = delete;
+    RomEditor(RomEditor&&) noexcept;
+    RomEditor& operator=(RomEditor&&) noexcept;
 
     // Full path of the accepted ROM; empty until one is accepted.
     const std::filesystem::path& RomPath() const { return m_romPath; }
@@ -87,7 +90,19 @@ public:
 private:
     QString writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part, RomChange* change);
     void requireRom() const;
+    // Reads the ROM's end zones and the journal's news, and the history they give.
+    void reload();
+    // Puts back the spans that were cut off half written.
+    void repairTornSpans();
+    // The journal entry of a change about to be written, recorded before the ROM is written.
+    BeforeWrite recordAs(EntryKind kind, EndzoneSide side, EndzonePart part, std::uint64_t* target);
+    StepOutcome step(bool undo);
 
+    FrontEnd m_frontEnd;
     std::filesystem::path m_romPath;
-    std::unique_ptr<class RomJournalKeeper> m_journal;
+    std::unique_ptr<class ChangeJournal> m_journal;
+    std::unique_ptr<struct JournalReading> m_reading;
+    QByteArray m_endzones; // the end zones' bytes as last read or written
+    QStringList m_notices;
+    bool m_toldUnwritable = false;
 };

@@ -182,7 +182,7 @@ QString unreadableReason(NativeFile& file) {
 // false to have nothing written.
 template <typename Fill>
 bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset last,
-               RomChange* change, Fill fill) {
+               RomChange* change, const BeforeWrite& beforeWrite, Fill fill) {
     // The whole span goes out in one write, and it lies within one 512-byte block aligned to
     // 512: disks write such a block whole, so that even a power cut in the middle of the write
     // leaves all the old bytes or all the new ones, never a mix. Every edit of the program
@@ -196,7 +196,11 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
 
     NativeFile file;
     std::array<char, kRomSpanLimit> buffer;
-    char* const span = openSupportedRom(file, path, access, first, last, buffer);
+    // With a beforeWrite, the read takes in every end zone byte too: the bytes it is given.
+    const RomOffset readFirst = beforeWrite ? std::min(first, kEndzonesSpan.first) : first;
+    const RomOffset readLast = beforeWrite ? std::max(last, kEndzonesSpan.last) : last;
+    char* const span = openSupportedRom(file, path, access, readFirst, readLast, buffer) +
+                       (first - readFirst);
     const std::int64_t length = last - first + 1;
 
     // Keep the span as it was, for putting it back when the write fails: it lies within one
@@ -205,6 +209,14 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
     std::memcpy(before.data(), span, static_cast<std::size_t>(length));
     if (!fill(span))
         return false;
+    const bool changed = std::memcmp(before.data(), span, static_cast<std::size_t>(length)) != 0;
+    if (beforeWrite && changed) {
+        // The end zones as they are in the file: the span's old bytes back in place.
+        const char* endzones = span - (first - kEndzonesSpan.first);
+        QByteArray region(endzones, kEndzonesSpan.length());
+        region.replace(first - kEndzonesSpan.first, length, before.data(), length);
+        beforeWrite({first, QByteArray(before.data(), length), QByteArray(span, length)}, region);
+    }
     auto restoreSpan = [&] { std::memcpy(span, before.data(), static_cast<std::size_t>(length)); };
 
     const auto written = file.writeAt(first, span, length);
@@ -234,7 +246,7 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
                          QStringLiteral("The file may now hold the new bytes or the old ones"));
         refuse(path, access, reason);
     }
-    if (change && std::memcmp(before.data(), span, static_cast<std::size_t>(length)) != 0)
+    if (change && changed)
         *change = {first, QByteArray(before.data(), length), QByteArray(span, length)};
     return true;
 }
@@ -242,8 +254,8 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
 // What the signature byte of the file opened (or not) at path says, read without a lock: no
 // edit ever writes that byte, so another program's edit cannot change the answer.
 RomCheck checkSignatureByte(NativeFile& file, bool opened, const std::filesystem::path& path) {
-    auto found = [](CheckResult result) { return RomCheck{result, {}, {}}; };
-    auto openFailed = [](const QString& why) { return RomCheck{CheckResult::OpenFailed, why, {}}; };
+    auto found = [](CheckResult result) { return RomCheck{result, {}, {}, {}}; };
+    auto openFailed = [](const QString& why) { return RomCheck{CheckResult::OpenFailed, why, {}, {}}; };
     if (path.empty())
         return openFailed(QStringLiteral("no file name was given"));
     if (!opened)
@@ -290,7 +302,8 @@ RomCheck checkRom(const std::filesystem::path& path) {
     return check;
 }
 
-void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change) {
+void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change,
+                const BeforeWrite& beforeWrite) {
     if (change)
         *change = {};
     if (patch.empty())
@@ -302,7 +315,7 @@ void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomCha
         first = std::min(first, byte.offset);
         last = std::max(last, byte.offset);
     }
-    writeSpan(path, first, last, change, [&](char* span) {
+    writeSpan(path, first, last, change, beforeWrite, [&](char* span) {
         for (const BytePatch& byte : patch)
             span[byte.offset - first] = static_cast<char>(byte.value);
         return true;
@@ -310,12 +323,12 @@ void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomCha
 }
 
 bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByteArray& from,
-                 const QByteArray& to) {
+                 const QByteArray& to, const BeforeWrite& beforeWrite) {
     if (from.size() != to.size() || from.isEmpty())
         refuse(path, NativeFile::Access::ReadWrite,
                QStringLiteral("the bytes to write do not match the bytes they replace"));
     const auto length = static_cast<std::size_t>(to.size());
-    return writeSpan(path, first, first + to.size() - 1, nullptr, [&](char* span) {
+    return writeSpan(path, first, first + to.size() - 1, nullptr, beforeWrite, [&](char* span) {
         if (std::memcmp(span, from.constData(), length) != 0)
             return false;
         std::memcpy(span, to.constData(), length);
@@ -331,6 +344,15 @@ void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<c
     // The span sits at the start of into unless the signature byte was read ahead of it.
     if (span != into.data())
         std::memmove(into.data(), span, into.size());
+}
+
+void readEndzonesLocked(const std::filesystem::path& path,
+                        const std::function<void(const QByteArray& endzones)>& with) {
+    NativeFile file;
+    std::array<char, kRomSpanLimit> buffer;
+    const char* span = openSupportedRom(file, path, NativeFile::Access::Read, kEndzonesSpan.first,
+                                        kEndzonesSpan.last, buffer);
+    with(QByteArray(span, kEndzonesSpan.length()));
 }
 
 QByteArray readRomImage(const std::filesystem::path& path) {

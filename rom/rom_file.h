@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <span>
 
 // How bytes reach the ROM file: every read and write of the program goes through here, each
@@ -38,14 +39,27 @@ RomCheck checkRom(const std::filesystem::path& path);
 // written; the message says whether the file is as it was or may have been left changed.
 // When change is given it receives the span and its bytes before and after, from the same
 // read that checked the file; it stays empty when the patch is empty or changes no byte.
+//
+// When beforeWrite is given, the one read also fetches every byte of kEndzonesSpan, and
+// beforeWrite is called with the change and those bytes (as they are before the write) once
+// the span has been read and changed in memory and before anything is written, while the ROM
+// is locked: the place to record the change somewhere else first. It is not called when the
+// change leaves every byte as it was. What it throws ends the step with nothing written.
+using BeforeWrite = std::function<void(const RomChange& change, const QByteArray& endzones)>;
 void writePatch(const std::filesystem::path& path, const RomPatch& patch,
-                RomChange* change = nullptr);
+                RomChange* change = nullptr, const BeforeWrite& beforeWrite = {});
 
 // Writes to over the span at first in the same one step as writePatch, but only if the span
 // holds exactly from now. Returns false, having written nothing, when it holds anything else.
 // Throws RomError like writePatch.
 bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByteArray& from,
-                 const QByteArray& to);
+                 const QByteArray& to, const BeforeWrite& beforeWrite = {});
+
+// Calls with with every byte of kEndzonesSpan, read with one read of the ROM at path, while the
+// ROM stays locked against writers (a shared lock: other readers may read meanwhile). Throws
+// RomError like readRomSpan.
+void readEndzonesLocked(const std::filesystem::path& path,
+                        const std::function<void(const QByteArray& endzones)>& with);
 
 // Fills into with the bytes from offset first of the ROM at path. Opens the file read-only,
 // checks through that open file that it is a supported ROM long enough for every edit, reads
