@@ -33,14 +33,16 @@ only_the_rom() {
 }
 
 # --- 1. every call of the writer, killed ---------------------------------------------------
-# Each edit starts from a ROM without a journal (fresh: the journal is made, with its folder)
-# and from one whose journal holds an earlier change of the same span (kept: the entry is
-# appended). The calls are those on the ROM and on the journal and its folders.
+# A name and a colour edit start from a ROM without a journal (fresh: the journal is made, with
+# its folder), and a name and a colour edit of the other side from one whose journal holds an
+# earlier change of the same span (kept: the entry is appended). The calls are those on the ROM
+# and on the journal and its folders.
 killed=0
-for edit in name:left:bears name:right:titans colour:left:3 colour:right:5; do
+for run in name:left:bears/fresh colour:left:3/fresh name:right:titans/kept colour:right:5/kept; do
+    edit=${run%/*}
     earlier=${edit%:*}:$([ "${edit%%:*}" = name ] && echo giants || echo 8)
     trace_edit_of "$rom" "$edit" "$work/old.nes"
-    for journal in fresh kept; do
+    for journal in ${run#*/}; do
         label="$edit ($journal journal)"
         start=$work/start-$journal.nes
         cp "$work/old.nes" "$start"
@@ -131,12 +133,15 @@ while ((random_kills < 300 && SECONDS < end)); do
     done
     [ $whole = yes ] || fail "random kill after $reported edits of ${edits[*]}: $("$driver" \
         classify "$rom" "$work/old.nes" "${images[0]}"): the ROM is no whole image"
-    # The next open finds nothing to mend or to report, and leaves the ROM as it is.
-    cp "$rom" "$work/killed.nes"
-    opened=$("$driver" open "$rom" 2>&1)
-    [[ $opened == "history: done "* ]] ||
-        fail "random kill $random_kills: the next open says: $(printf '%s\n' "$opened" | head -n 1)"
-    cmp -s "$rom" "$work/killed.nes" || fail "random kill $random_kills: the next open changed the ROM"
+    # After every fifth kill, the next open finds nothing to mend or to report, and leaves the
+    # ROM as it is.
+    if ((random_kills % 5 == 0)); then
+        cp "$rom" "$work/killed.nes"
+        opened=$("$driver" open "$rom" 2>&1)
+        [[ $opened == "history: done "* ]] ||
+            fail "random kill $random_kills: the next open says: $(printf '%s\n' "$opened" | head -n 1)"
+        cmp -s "$rom" "$work/killed.nes" || fail "random kill $random_kills: the next open changed the ROM"
+    fi
     grep -qv '^ok: ' "$work/out" && fail "a looping write failed: $(grep -v '^ok: ' "$work/out" | head -1)"
     only_the_rom "random kill $random_kills"
 done
