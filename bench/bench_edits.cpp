@@ -1,8 +1,10 @@
-// Colour and name edits against the plain floor of an edit on the same file and span, back to
-// back and 5 ms apart (as a person clicks), and against the floor with the editor's two extra
-// calls, for reference.
+// Colour and name edits against the floor of the same durable work (the journal's entry appended
+// and synced, then the ROM's one write and sync) on the same file system and span, back to back
+// and 5 ms apart (as a person clicks); for reference, against the plain floor of the ROM's write
+// alone, and that floor with the editor's two extra calls.
 #include "bench_rom.h"
 #include "benchmarks.h"
+#include "data_folder.h"
 #include "editor_calls.h"
 #include "pairs.h"
 #include "plain_file.h"
@@ -18,8 +20,10 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         std::printf("edits on %s: cannot make a folder there, skipped\n", qPrintable(where));
         return;
     }
+    // The journal beside the ROM, on the same file system.
+    const DataFolder data(rom->folder.filePath(QStringLiteral("data")));
     EditorCalls editor(rom->path);
-    PlainFile plain(rom->path);
+    PlainFile plain(rom->path, rom->folder.filePath(QStringLiteral("floor.journal")));
 
     const EndzoneSide sides[] = {EndzoneSide::Left, EndzoneSide::Right};
     const QString names[] = {QStringLiteral("cardinals"), QStringLiteral("buccaneer")};
@@ -32,6 +36,7 @@ void benchEdits(const Options& options, const QString& where, double goal) {
         editor.colourEdit(sides[i % 2], kEndzoneColours[i % 12]);
     };
     const auto nameEdit = [&](int i) { editor.nameEdit(sides[i % 2], names[(i / 2) % 2]); };
+    const auto journaledFloor = [&](const Span& s) { plain.journaledEdit(s.offset, s.length); };
     const auto floor = [&](const Span& s) { plain.edit(s.offset, s.length); };
     const auto lockedFloor = [&](const Span& s) { plain.lockedEdit(s.offset, s.length); };
 
@@ -48,10 +53,15 @@ void benchEdits(const Options& options, const QString& where, double goal) {
                 count, edit, [&](int i) { reference(spans[i % spans.size()]); }, pause);
             printRow(figure.arg(rom->fileSystem, pacing), pairs, "us", 1e3, goal);
         };
-        row(QStringLiteral("colour edit / floor, %1, %2"), colourEdit, colourSpans, floor);
-        row(QStringLiteral("name edit / floor, %1, %2"), nameEdit, nameSpans, floor);
-        // The same edits against the floor with the editor's two extra calls: the core's own
-        // share of the ratio above. For reference; the goal is against the plain floor.
+        row(QStringLiteral("colour edit / journal+floor, %1, %2"), colourEdit, colourSpans,
+            journaledFloor);
+        row(QStringLiteral("name edit / journal+floor, %1, %2"), nameEdit, nameSpans,
+            journaledFloor);
+        // For reference, the goal being against the floor with the journal: the same edits
+        // against the floor of the ROM's write alone, and against that floor with the editor's
+        // two extra calls.
+        row(QStringLiteral("  colour edit / floor, %1, %2"), colourEdit, colourSpans, floor);
+        row(QStringLiteral("  name edit / floor, %1, %2"), nameEdit, nameSpans, floor);
         row(QStringLiteral("  colour edit / floor+statx+lock, %1, %2"), colourEdit, colourSpans,
             lockedFloor);
         row(QStringLiteral("  name edit / floor+statx+lock, %1, %2"), nameEdit, nameSpans,

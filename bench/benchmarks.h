@@ -22,6 +22,8 @@ inline constexpr int kFileCallBatch = 16;
 void benchEdits(const Options& options, const QString& where, double goal);
 // The signature check and the end zone readout against open, one read and close.
 void benchCheck(const Options& options, const QString& where);
+// Opening a ROM whose journal holds 1,000 changes against opening it without one.
+void benchOpen(const Options& options, const QString& where);
 // QOB's start-up to its first paint against a bare window of the same widgets.
 void benchStartup(const Options& options, const QString& where);
 

@@ -11,8 +11,10 @@ n=${2:-200}
 bench="$build/bench/qob_bench"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qob-instructions.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data # the ROM's journal
 
 instructions() { # KIND N -> total instructions
+    rm -rf "$XDG_DATA_HOME" # every run starts without a journal
     valgrind --tool=callgrind --callgrind-out-file="$work/out" "$bench" --repeat "$1" "$2" \
         "$work/rom.nes" 2>/dev/null
     awk '/^(summary|totals):/ { print $2; exit }' "$work/out"

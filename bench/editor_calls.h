@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 // Where an edit writes: the span from its lowest to its highest offset.
 struct Span {
@@ -33,6 +34,15 @@ public:
     void readout() const { readEndzones(m_editor.RomPath()); }
     // The signature check of the ROM's path.
     bool check() const { return checkRom(m_romFile).result == CheckResult::Supported; }
+
+    // A new editor opening the ROM at path, as loading a ROM does (which reads its journal);
+    // returns how many changes its history holds, or nothing when the ROM is refused.
+    static std::optional<std::size_t> open(const std::filesystem::path& path) {
+        RomEditor editor;
+        if (editor.openRom(path).result != CheckResult::Supported)
+            return std::nullopt;
+        return editor.history().changes.size();
+    }
 
     // The spans the edits write, worked out before timing: the floor knows where to write for
     // free.

@@ -36,12 +36,41 @@ std::pair<double, double> medianBounds(std::vector<double> values) {
     return {values[low], values[high]};
 }
 
+// One row of the table: the figure's spread (its values divided by figureScale, in
+// figureUnit), the median times of both (divided by scale, in unit) and the goal, marked "over"
+// when the median's whole interval lies above it, "over?" when only the median does.
+void printFigure(const QString& what, std::vector<double> figure, const char* figureUnit,
+                 double figureScale, const Pairs& pairs, const char* unit, double scale,
+                 double goal) {
+    for (double& value : figure)
+        value /= figureScale;
+    const double median = quantile(figure, 0.5);
+    const auto [low, high] = medianBounds(figure);
+    std::printf("%-44s %5zu %6.3f%s %6.3f%s %6.3f%s  %6.3f-%6.3f%s %6.3f%s %8.1f %-2s %8.1f %-2s "
+                "%5.2f%s%s\n",
+                qPrintable(what), figure.size(), quantile(figure, 0), figureUnit,
+                quantile(figure, 0.1), figureUnit, median, figureUnit, low, high, figureUnit,
+                quantile(figure, 0.9), figureUnit, quantile(pairs.subject, 0.5) / scale, unit,
+                quantile(pairs.reference, 0.5) / scale, unit, goal, figureUnit,
+                low > goal      ? "  over"
+                : median > goal ? "  over?"
+                                : "");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 std::vector<double> Pairs::ratios() const {
     std::vector<double> result;
     for (std::size_t i = 0; i < subject.size(); ++i)
         result.push_back(subject[i] / reference[i]);
+    return result;
+}
+
+std::vector<double> Pairs::differences() const {
+    std::vector<double> result;
+    for (std::size_t i = 0; i < subject.size(); ++i)
+        result.push_back(subject[i] - reference[i]);
     return result;
 }
 
@@ -98,16 +127,10 @@ void printHeader() {
 
 void printRow(const QString& what, const Pairs& pairs, const char* unit, double scale,
               double goal) {
-    const auto r = pairs.ratios();
-    const double median = quantile(r, 0.5);
-    const auto [low, high] = medianBounds(r);
-    std::printf("%-44s %5zu %6.3fx %6.3fx %6.3fx  %6.3f-%6.3fx %6.3fx %8.1f %-2s %8.1f %-2s "
-                "%5.2fx%s\n",
-                qPrintable(what), r.size(), quantile(r, 0), quantile(r, 0.1), median, low, high,
-                quantile(r, 0.9), quantile(pairs.subject, 0.5) / scale, unit,
-                quantile(pairs.reference, 0.5) / scale, unit, goal,
-                low > goal      ? "  over"
-                : median > goal ? "  over?"
-                                : "");
-    std::fflush(stdout);
+    printFigure(what, pairs.ratios(), "x", 1, pairs, unit, scale, goal);
+}
+
+void printAdded(const QString& what, const Pairs& pairs, const char* unit, double scale,
+                double goal) {
+    printFigure(what, pairs.differences(), unit, scale, pairs, unit, scale, goal);
 }

@@ -18,6 +18,7 @@ struct Pairs {
         reference.push_back(r);
     }
     std::vector<double> ratios() const;
+    std::vector<double> differences() const; // subject less reference
 };
 
 // Runs subject and reference count times as pairs, the reference first in every other pair.
@@ -32,6 +33,11 @@ Pairs interleaveBatches(int count, int batch, const std::function<void()>& subje
 
 // The heading of the table that printRow fills.
 void printHeader();
+
+// One figure as the time the subject adds to the reference, pair by pair, in unit (the times
+// divided by scale), in the columns of printRow; the goal is the most it may add.
+void printAdded(const QString& what, const Pairs& pairs, const char* unit, double scale,
+                double goal);
 
 // One figure: the per-pair ratio's spread, the median times of both (divided by scale, in unit)
 // and the goal, marked "over" when the median's whole interval lies above it, "over?" when only

@@ -25,10 +25,29 @@ void checkAndLock(int fd, bool withStatx, int lockType) {
 
 } // namespace
 
-PlainFile::PlainFile(const QString& path) : m_path(QFile::encodeName(path)) {}
+PlainFile::PlainFile(const QString& path, const QString& journalPath)
+    : m_path(QFile::encodeName(path)), m_journalPath(QFile::encodeName(journalPath)) {}
 
 void PlainFile::edit(RomOffset offset, std::int64_t length) {
     editWith(offset, length, false, -1);
+}
+
+void PlainFile::journaledEdit(RomOffset offset, std::int64_t length) {
+    // The fixed fields of an entry: what, where, when and a checksum.
+    constexpr std::int64_t kEntryFields = 48;
+    const std::int64_t entryLength = kEntryFields + 2 * length;
+    if (static_cast<std::int64_t>(m_buffer.size()) < entryLength)
+        m_buffer.resize(static_cast<std::size_t>(entryLength));
+    const int fd =
+        ::open(m_journalPath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        die("open the journal");
+    if (::write(fd, m_buffer.data(), entryLength) != entryLength)
+        die("write the journal");
+    if (::fsync(fd) != 0)
+        die("fsync the journal");
+    ::close(fd);
+    edit(offset, length);
 }
 
 void PlainFile::lockedEdit(RomOffset offset, std::int64_t length, bool withStatx, bool withLock) {

@@ -10,11 +10,19 @@
 
 class PlainFile {
 public:
-    explicit PlainFile(const QString& path);
+    // journalPath: where journaledEdit appends its entries.
+    explicit PlainFile(const QString& path, const QString& journalPath = {});
 
     // An edit of the span [offset, offset + length): open, pread, pwrite, fsync, close, the
     // floor of what any writer that waits for the disk must do.
     void edit(RomOffset offset, std::int64_t length);
+
+    // The floor of an edit that keeps a journal of its changes: first the entry, the span's
+    // bytes before and after it with a few fixed fields, appended to the journal and synced
+    // (open, write, fsync, close), then the edit's floor on the ROM. A journal that is to be
+    // read back after a crash must be on the disk before the ROM is touched: the least durable
+    // work of an edit that can be taken back after the program ends.
+    void journaledEdit(RomOffset offset, std::int64_t length);
 
     // The floor plus the two calls the editor makes for safety and the floor leaves out: the
     // file's type and size (statx, to keep edits out of devices and short files) and the lock
@@ -34,5 +42,6 @@ private:
     void readWith(RomOffset offset, std::int64_t length, bool withStatx, int lockType);
 
     QByteArray m_path;
+    QByteArray m_journalPath;
     std::vector<char> m_buffer = std::vector<char>(4096);
 };

@@ -1,15 +1,18 @@
 // Measures QOB's costs as ratios against what the system itself needs for the same work, both
 // timed in the same run: each pair runs the two one after the other, in swapped order every
 // other pair, and the figures are the median and spread of the per-pair ratio.
-//   qob_bench [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] [--only edits|check|startup]
+//   qob_bench [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] [--only edits|check|open|startup]
 //   qob_bench --repeat KIND N FILE      (for bench/count_syscalls.sh, count_instructions.sh)
 // --brief runs a few pairs of everything, so that CI can run it and the program cannot rot.
 #include "bench_rom.h"
 #include "benchmarks.h"
+#include "data_folder.h"
+#include "fail.h"
 #include "pairs.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +42,7 @@ Options parse(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: %s [--brief] [--pairs N] [--disk DIR] [--tmpfs DIR] "
-                         "[--only edits|check|startup]\n",
+                         "[--only edits|check|open|startup]\n",
                          argv[0]);
             std::exit(2);
         }
@@ -55,6 +58,12 @@ Options parse(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
+    // Whatever the benchmark opens or edits keeps its journal here, not in the user's data
+    // folder; the edit benchmarks choose a folder beside their ROM.
+    const QTemporaryDir data;
+    if (!data.isValid())
+        die("cannot make a temporary data folder");
+    const DataFolder dataFolder(data.path());
     if (argc > 1 && std::strcmp(argv[1], "--repeat") == 0)
         return repeat(argc, argv);
     const Options options = parse(argc, argv);
@@ -74,6 +83,10 @@ int run(int argc, char** argv) {
     if (all || options.only == QLatin1String("check")) {
         benchCheck(options, options.disk);
         benchCheck(options, options.tmpfs);
+    }
+    if (all || options.only == QLatin1String("open")) {
+        benchOpen(options, options.disk);
+        benchOpen(options, options.tmpfs);
     }
     if (all || options.only == QLatin1String("startup"))
         benchStartup(options, options.disk);

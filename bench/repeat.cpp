@@ -4,9 +4,12 @@
 // bench/count_instructions.sh count N of them against none.
 #include "bench_rom.h"
 #include "benchmarks.h"
+#include "data_folder.h"
 #include "editor_calls.h"
 #include "plain_file.h"
 #include "rom_layout.h"
+
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <string>
@@ -18,6 +21,8 @@ int repeat(int argc, char** argv) {
     const int count = std::atoi(argv[3]);
     const QString path = QString::fromLocal8Bit(argv[4]);
     writeRom(path);
+    // The journal beside the ROM, on the same file system.
+    const DataFolder data(QFileInfo(path).absolutePath() + QStringLiteral("/data"));
     EditorCalls editor(path);
     PlainFile plain(path);
     const Span colourSpans[] = {EditorCalls::colourSpan(EndzoneSide::Left, kEndzoneColours[0]),

@@ -5,7 +5,13 @@
 //       EDIT is name:left:TEXT, name:right:TEXT, colour:left:INDEX or colour:right:INDEX
 //       (INDEX 0 to 11, the colour list's order). Makes the edits in order, N times (0: until
 //       killed), and prints one line per edit: "ok: " and the confirmation, or "error: " and
-//       the message exactly as the program would show it.
+//       the message exactly as the program would show it; then one line "notice: " and the
+//       text for each notice the edit gave (that its journal cannot be written, say).
+//   write_driver open ROM [IMAGE...]
+//       Opens the ROM as the program does on start-up, which mends a span left half written,
+//       and prints a line "notice: " and the text for each notice, then "history: done D of C"
+//       (the changes in the ROM, of those its history holds). With images, first "before: "
+//       and last "after: " and what classify prints of the ROM before and after the open.
 //   write_driver check ROM
 //       Prints Supported, NotSupported or OpenFailed.
 //   write_driver classify ROM IMAGE...
@@ -33,6 +39,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: write_driver [--repeat N] [--fsize-limit BYTES] edit ROM EDIT...\n"
+                         "       write_driver open ROM [IMAGE...]\n"
                          "       write_driver check ROM\n"
                          "       write_driver classify ROM IMAGE...\n");
     return 2;
@@ -72,6 +79,20 @@ QString edit(RomEditor& editor, const QString& spec) {
     return editor.setEndzoneColour(side, kEndzoneColours[index]);
 }
 
+// Writes at once, so that a process killed right after an edit has reported it.
+bool say(const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    return ::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size())) ==
+           bytes.size();
+}
+
+bool sayNotices(const QStringList& notices) {
+    for (const QString& notice : notices)
+        if (!say("notice: " + notice))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +125,26 @@ int main(int argc, char** argv) {
         std::printf("%s\n", classify(readAll(argv[arg + 1]), images).constData());
         return 0;
     }
+    if (command == "open" && argc - arg >= 2) {
+        QList<QByteArray> images;
+        for (int i = arg + 2; i < argc; ++i)
+            images << readAll(argv[i]);
+        const auto state = [&] {
+            return QString::fromLatin1(classify(readAll(argv[arg + 1]), images));
+        };
+        if (!images.isEmpty() && !say("before: " + state()))
+            return 3;
+        RomEditor editor;
+        const RomCheck check = editor.openRom(rom);
+        if (check.result != CheckResult::Supported)
+            return say("error: " + check.refusal) ? 1 : 3;
+        const History& history = editor.history();
+        if (!sayNotices(check.notices) || !say(QStringLiteral("history: done %1 of %2")
+                                                   .arg(history.done)
+                                                   .arg(history.changes.size())))
+            return 3;
+        return images.isEmpty() || say("after: " + state()) ? 0 : 3;
+    }
     if (command != "edit" || argc - arg < 3)
         return usage();
 
@@ -118,7 +159,8 @@ int main(int argc, char** argv) {
     }
 
     RomEditor editor;
-    editor.acceptRom(rom);
+    if (!sayNotices(editor.acceptRom(rom)))
+        return 3;
     bool failed = false;
     for (long round = 0; repeat == 0 || round < repeat; ++round) {
         for (int i = arg + 2; i < argc; ++i) {
@@ -129,9 +171,7 @@ int main(int argc, char** argv) {
                 line = "error: " + error.message();
                 failed = true;
             }
-            // Written at once, so that a process killed right after an edit has reported it.
-            const QByteArray bytes = line.toUtf8() + '\n';
-            if (::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+            if (!say(line) || !sayNotices(editor.takeNotices()))
                 return 3;
         }
     }

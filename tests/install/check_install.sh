@@ -9,6 +9,7 @@ with_cli=$2
 source "$(dirname "$0")/installed_files.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data # what the program keeps for the user
 fail() { echo "install: $*" >&2; exit 1; }
 
 root=$work/root

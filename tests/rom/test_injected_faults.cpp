@@ -1,5 +1,7 @@
 // System calls of an edit made to fail (strace -e inject) one at a time: every outcome is one
-// line that names the file and the reason, and the file holds what that line says.
+// line that names the file and the reason, and the file holds what that line says. A span left
+// half written by a double fault is whole again once the ROM is next opened.
+#include "editor_on_rom.h"
 #include "endzone_colour_writer.h"
 #include "endzone_name.h"
 #include "rom_offsets.h"
@@ -9,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <csignal>
 
 using synthetic::RomOnDisk;
 
@@ -51,10 +55,46 @@ private slots:
     void initTestCase();
     void faultInOneCall_data();
     void faultInOneCall();
+    void tornSpanMendedOnNextOpen_data();
+    void tornSpanMendedOnNextOpen();
 
 private: // NOLINT(readability-redundant-access-specifiers): the slots, which moc reads, end here
+    // Runs edit_once on the ROM at path under strace with the injections; returns what it
+    // printed, and its exit status in status (-1 when it was killed).
+    QString editOnce(const QString& path, const QString& edit, const QStringList& inject,
+                     qint64 sizeLimit, int& status) const;
+
     QString m_strace;
 };
+
+QString TestInjectedFaults::editOnce(const QString& path, const QString& edit,
+                                     const QStringList& inject, qint64 sizeLimit,
+                                     int& status) const {
+    // -P: only the calls on the ROM file count and fail, not those of the program's start or
+    // of its journal.
+    QStringList arguments{"-f", "-qq", "-o", "/dev/null", "-P", path};
+    for (const QString& injection : inject)
+        arguments << "-e" << injection;
+    arguments << QStringLiteral(QOB_EDIT_ONCE) << path << edit;
+    if (sizeLimit > 0)
+        arguments << "--fsize" << QString::number(sizeLimit);
+    QProcess run;
+    // LeakSanitizer cannot work in a process that strace traces: in a sanitized build it
+    // would stop the edit before it ends.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+    run.setProcessEnvironment(environment);
+    run.start(m_strace, arguments);
+    status = -2;
+    if (!run.waitForFinished(60000))
+        return {};
+    // strace passes on the signal that ended the program as its own.
+    status = run.exitStatus() == QProcess::CrashExit || run.exitCode() == 128 + SIGKILL
+                 ? -1
+                 : run.exitCode();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
 
 void TestInjectedFaults::initTestCase() {
     m_strace = QStandardPaths::findExecutable("strace");
@@ -106,8 +146,9 @@ void TestInjectedFaults::faultInOneCall_data() {
     QTest::newRow("short write, put back")
         << "name" << QStringList{} << insideName
         << "Could not change \"%1\": only 211 of 275 bytes could be written." << Outcome::Old;
+    // The edit's read, after the one that accepting the ROM makes.
     QTest::newRow("file cut short before the signature read")
-        << "name" << QStringList{"inject=pread64:retval=0:when=1"} << qint64(0)
+        << "name" << QStringList{"inject=pread64:retval=0:when=2"} << qint64(0)
         << "Could not change \"%1\": the file is too short to be a Tecmo Super Bowl rom."
         << Outcome::Old;
     QTest::newRow("read fails") << "colour" << QStringList{"inject=pread64:error=EIO"} << qint64(0)
@@ -143,25 +184,9 @@ void TestInjectedFaults::faultInOneCall() {
     RomOnDisk rom;
     const QByteArray before = rom.bytes();
 
-    // -P: only the calls on the ROM file count and fail, not those of the program's start.
-    QStringList arguments{"-f", "-qq", "-o", "/dev/null", "-P", rom.path()};
-    for (const QString& injection : inject)
-        arguments << "-e" << injection;
-    arguments << QStringLiteral(QOB_EDIT_ONCE) << rom.path() << edit;
-    if (sizeLimit > 0)
-        arguments << "--fsize" << QString::number(sizeLimit);
-    QProcess run;
-    // LeakSanitizer cannot work in a process that strace traces: in a sanitized build it
-    // would stop the edit before it ends.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString asan = environment.value("ASAN_OPTIONS");
-    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
-    run.setProcessEnvironment(environment);
-    run.start(m_strace, arguments);
-    QVERIFY(run.waitForFinished(60000));
-    QCOMPARE(run.exitCode(), 0);
-
-    const QString shown = QString::fromUtf8(run.readAllStandardOutput());
+    int status = 0;
+    const QString shown = editOnce(rom.path(), edit, inject, sizeLimit, status);
+    QCOMPARE(status, 0);
     const QString expected =
         message.contains("%1") ? message.arg(QDir::toNativeSeparators(rom.path())) : message;
     QCOMPARE(shown, expected + "\n");
@@ -182,6 +207,57 @@ void TestInjectedFaults::faultInOneCall() {
         QOB_COMPARE_IMAGE(outsideName(after), outsideName(before));
         break;
     }
+}
+
+void TestInjectedFaults::tornSpanMendedOnNextOpen_data() {
+    QTest::addColumn<QString>("putBack"); // the injection that stops the put-back
+    QTest::addColumn<QString>("message"); // what the edit said, %1: the path as shown; or empty
+
+    QTest::newRow("the put-back fails")
+        << "inject=pwrite64:error=EIO:when=2"
+        << "Could not finish the change to \"%1\": only 211 of 275 bytes could be written. The "
+           "changed part of the file may now be damaged; check it or restore a copy.";
+    QTest::newRow("killed at the put-back") << "inject=pwrite64:signal=KILL:when=2" << QString();
+}
+
+// A double fault: the name write is cut short by the file size limit, and the put-back of the
+// old bytes fails or the program is killed before it. The span is left half new; the next
+// editor that opens the ROM puts the old bytes back, says so naming the file and the end zone,
+// and the whole file is as it was before the edit.
+void TestInjectedFaults::tornSpanMendedOnNextOpen() {
+    QFETCH(QString, putBack);
+    QFETCH(QString, message);
+    RomOnDisk rom;
+    const QByteArray before = rom.bytes();
+
+    int status = 0;
+    const QString shown = editOnce(rom.path(), "name", {putBack}, kNameFirst + 211, status);
+    if (message.isEmpty()) {
+        QCOMPARE(status, -1);
+        QCOMPARE(shown, QString());
+    } else {
+        QCOMPARE(status, 0);
+        QCOMPARE(shown, message.arg(QDir::toNativeSeparators(rom.path())) + "\n");
+    }
+    const QByteArray torn = rom.bytes();
+    QVERIFY2(torn != before && torn != withEdit(before, "name"), "the span was not left torn");
+    QOB_COMPARE_IMAGE(outsideName(torn), outsideName(before));
+
+    RomEditor editor;
+    const RomCheck check = editor.openRom(fsPath(rom.path()));
+    QCOMPARE(check.result, CheckResult::Supported);
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
+    QCOMPARE(check.notices.size(), 1);
+    for (const QString& word :
+         {QStringLiteral("rom.nes"), QStringLiteral("left"), QStringLiteral("name")})
+        QVERIFY2(check.notices[0].contains(word, Qt::CaseInsensitive),
+                 qPrintable(check.notices[0]));
+    QVERIFY(!editor.history().canUndo());
+
+    // Mended once: the next open finds nothing to mend.
+    RomEditor next;
+    QCOMPARE(next.openRom(fsPath(rom.path())).notices, QStringList());
+    QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
 
 QTEST_GUILESS_MAIN(TestInjectedFaults)
