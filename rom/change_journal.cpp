@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 // The file: a header, then entries, each on its own and each with its checksum, so that a
 // reader keeps every entry before the first one that fails.
@@ -212,6 +213,9 @@ void ChangeJournal::refresh() {
     // The header, and whether it is the one read before.
     const char* at = bytes.constData();
     const auto damaged = [&](const QString& why) {
+        // Told once: the same damage read again (before the file is written anew) is not news.
+        if (std::exchange(m_damageTold, true))
+            return;
         m_damage = QStringLiteral("The history of \"%1\" in \"%2\" %3.")
                        .arg(shownPath(m_romPath.filename()), shownPath(m_path), why);
     };
@@ -256,7 +260,9 @@ void ChangeJournal::refresh() {
         offset += length;
     }
     m_wholeFile = offset == status.size;
-    if (!m_wholeFile)
+    if (m_wholeFile)
+        m_damageTold = false;
+    else
         damaged(status.size > kMaxJournalSize
                     ? QStringLiteral("is too large; QOB keeps the %1 entries at its start")
                           .arg(entries.size())
@@ -310,7 +316,10 @@ QString ChangeJournal::append(std::vector<JournalEntry> entries) {
             .arg(shownPath(m_path.parent_path()), why);
     };
     std::error_code error;
-    std::filesystem::create_directories(m_path.parent_path(), error);
+    // A call a signal interrupted did nothing: it is made again.
+    do
+        std::filesystem::create_directories(m_path.parent_path(), error);
+    while (error == std::errc::interrupted);
     if (error)
         return cannot(QString::fromLocal8Bit(error.message().c_str()));
 

@@ -89,5 +89,6 @@ private:
     bool m_wholeFile = true;      // whether the file held nothing beyond m_readSize
     bool m_unwritable = false;    // the file could not be written: only memory is kept
     bool m_foreign = false;       // a newer QOB's journal: left as it is
+    bool m_damageTold = false;    // the damage read last was told already
     QString m_damage;
 };
