@@ -19,11 +19,11 @@ constexpr qreal kSmallestPointSize = 6.0;
 // QLineEdit keeps this many pixels free inside its contents on the left and on the right.
 constexpr int kLineEditMargin = 2;
 
-// The width a full name of the widest drawable capital takes in the field: the text, the one
-// pixel the field adds to it and the cursor, and whatever the glyphs overhang their advance.
-qreal usedWidth(const QFont& font) {
+// The width a full name of the given capital takes in the field: the text, the one pixel the
+// field adds to it and the cursor, and whatever the glyphs overhang their advance.
+qreal usedWidth(const QFont& font, QChar capital) {
     const QFontMetricsF metrics(font);
-    const QString name(kMaxNameLength, widestDrawableCapital(font));
+    const QString name(kMaxNameLength, capital);
     return metrics.horizontalAdvance(name) + 2 + qMax(0.0, -metrics.minLeftBearing()) +
            qMax(0.0, -metrics.minRightBearing());
 }
@@ -64,13 +64,15 @@ QFont nameFieldFont(const QLineEdit& field) {
     const int width = nameFieldTextWidth(field);
     qreal size = font.pointSizeF();
     // Widths grow in step with the size, so one measure tells the size that fits, to a quarter
-    // point; each size measured costs a font load at start, so the loop seldom runs.
-    const qreal used = usedWidth(font);
+    // point, and the widest capital stays the widest; each size measured costs a font load at
+    // start, so the loop seldom runs.
+    const QChar widest = widestDrawableCapital(font);
+    const qreal used = usedWidth(font, widest);
     if (used <= width)
         return font;
     size = qMax(kSmallestPointSize, std::floor(size * width / used * 4) / 4);
     font.setPointSizeF(size);
-    while (usedWidth(font) > width && size > kSmallestPointSize) {
+    while (usedWidth(font, widest) > width && size > kSmallestPointSize) {
         size -= 0.25;
         font.setPointSizeF(size);
     }
