@@ -153,11 +153,16 @@ StepOutcome RomEditor::step(bool undo) {
         return history.changes[undo ? history.done - 1 : history.done];
     };
     const std::optional<HistoryChange> before = offered();
+    JournalReading kept = *m_reading;
     reload(true);
     const std::optional<HistoryChange> now = offered();
     if (!now) {
-        if (before)
+        if (before) {
+            // Refused, and the history stays as it was: once the span holds QOB's bytes again
+            // (another program put them back), the same step goes through.
+            *m_reading = std::move(kept);
             return {false, stepRefusal(*before, undo)};
+        }
         return {false, undo ? QStringLiteral("There is nothing to undo.")
                             : QStringLiteral("There is nothing to redo.")};
     }
