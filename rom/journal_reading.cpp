@@ -29,7 +29,8 @@ QByteArray spanBytes(const QByteArray& endzones, int span) {
     return endzones.mid(bytes.first - kEndzonesSpan.first, bytes.length());
 }
 
-JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones) {
+JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones,
+                           bool sinceOthers) {
     JournalReading reading;
     std::set<std::uint64_t> unwritten; // entries that never reached the file, or were put back
     std::uint64_t start = 0;           // the history starts at the entry with this number
@@ -74,7 +75,7 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
             reading.torn.push_back({*last, repair});
             unwritten.insert(last->kind == EntryKind::Repair ? last->target : last->sequence);
             reading.lastWritten[span] = now;
-        } else {
+        } else if (sinceOthers) {
             start = std::max(start, last->sequence + 1);
             limit = spanSubject(*last);
         }

@@ -29,7 +29,11 @@ struct JournalReading {
     std::vector<Torn> torn;
 };
 
-JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones);
+// sinceOthers: the history starts after the newest entry of a span that another program has
+// changed since (when a ROM is opened). Without it (while the ROM stays open), such changes stay
+// in the history, and a step over them is refused.
+JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones,
+                           bool sinceOthers = true);
 
 // The span's bytes in the end zones' bytes.
 QByteArray spanBytes(const QByteArray& endzones, int span);

@@ -44,11 +44,14 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path) {
     *m_reading = {};
     // A ROM without a journal has no history to read: accepting it touches only the path.
     std::error_code error;
+    m_opened = true;
     if (!std::filesystem::exists(m_journal->path(), error))
         return {};
+    m_opened = false;
     try {
         reload();
         repairTornSpans();
+        m_opened = true;
     } catch (const RomError&) {
         // The file went away or changed since it was checked: the edits will say so.
         *m_reading = {};
@@ -73,7 +76,7 @@ void RomEditor::reload(bool forChange) {
         forChange);
     if (const QString damage = m_journal->takeDamage(); !damage.isEmpty())
         m_notices << damage;
-    *m_reading = readJournal(m_journal->entries(), m_endzones);
+    *m_reading = readJournal(m_journal->entries(), m_endzones, !m_opened);
 }
 
 void RomEditor::repairTornSpans() {
@@ -153,16 +156,11 @@ StepOutcome RomEditor::step(bool undo) {
         return history.changes[undo ? history.done - 1 : history.done];
     };
     const std::optional<HistoryChange> before = offered();
-    JournalReading kept = *m_reading;
     reload(true);
     const std::optional<HistoryChange> now = offered();
     if (!now) {
-        if (before) {
-            // Refused, and the history stays as it was: once the span holds QOB's bytes again
-            // (another program put them back), the same step goes through.
-            *m_reading = std::move(kept);
+        if (before)
             return {false, stepRefusal(*before, undo)};
-        }
         return {false, undo ? QStringLiteral("There is nothing to undo.")
                             : QStringLiteral("There is nothing to redo.")};
     }
@@ -196,7 +194,7 @@ StepOutcome RomEditor::step(bool undo) {
         reload();
         throw;
     }
-    *m_reading = readJournal(m_journal->entries(), m_endzones);
+    *m_reading = readJournal(m_journal->entries(), m_endzones, false);
     return {true, stepConfirmation(change, undo)};
 }
 
@@ -234,7 +232,7 @@ StepOutcome RomEditor::revertToOriginal() {
         reload();
         throw;
     }
-    *m_reading = readJournal(m_journal->entries(), m_endzones);
+    *m_reading = readJournal(m_journal->entries(), m_endzones, false);
     if (target == 0 && skipped.isEmpty())
         return {false, known ? QStringLiteral("The end zones of \"%1\" are as QOB first found "
                                               "them; nothing was written.")
@@ -306,7 +304,7 @@ QString RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart 
             throw;
         }
         if (target != 0)
-            *m_reading = readJournal(m_journal->entries(), m_endzones);
+            *m_reading = readJournal(m_journal->entries(), m_endzones, false);
     }
     return edit.confirmation;
 }

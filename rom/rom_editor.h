@@ -106,4 +106,7 @@ private:
     QByteArray m_endzones; // the end zones' bytes as last read or written
     QStringList m_notices;
     bool m_toldUnwritable = false;
+    // Whether the ROM's history was read when it was opened: from then on, another program's
+    // change keeps the history and refuses the steps over it.
+    bool m_opened = false;
 };
