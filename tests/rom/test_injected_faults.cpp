@@ -146,9 +146,8 @@ void TestInjectedFaults::faultInOneCall_data() {
     QTest::newRow("short write, put back")
         << "name" << QStringList{} << insideName
         << "Could not change \"%1\": only 211 of 275 bytes could be written." << Outcome::Old;
-    // The edit's read, after the one that accepting the ROM makes.
     QTest::newRow("file cut short before the signature read")
-        << "name" << QStringList{"inject=pread64:retval=0:when=2"} << qint64(0)
+        << "name" << QStringList{"inject=pread64:retval=0:when=1"} << qint64(0)
         << "Could not change \"%1\": the file is too short to be a Tecmo Super Bowl rom."
         << Outcome::Old;
     QTest::newRow("read fails") << "colour" << QStringList{"inject=pread64:error=EIO"} << qint64(0)
