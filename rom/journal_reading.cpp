@@ -30,11 +30,12 @@ QByteArray spanBytes(const QByteArray& endzones, int span) {
 }
 
 JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones,
-                           bool sinceOthers) {
+                           const JournalReading* open) {
     JournalReading reading;
     std::set<std::uint64_t> unwritten; // entries that never reached the file, or were put back
-    std::uint64_t start = 0;           // the history starts at the entry with this number
-    QString limit;
+    // The history starts at the entry with this number.
+    std::uint64_t start = open ? open->start : 0;
+    QString limit = open ? open->history.limit : QString();
     QString notWritten; // a span that holds what it held before its newest entry
 
     for (int span = 0; span < kJournalSpans; ++span) {
@@ -75,7 +76,7 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
             reading.torn.push_back({*last, repair});
             unwritten.insert(last->kind == EntryKind::Repair ? last->target : last->sequence);
             reading.lastWritten[span] = now;
-        } else if (sinceOthers) {
+        } else if (!open) {
             start = std::max(start, last->sequence + 1);
             limit = spanSubject(*last);
         }
@@ -131,7 +132,10 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
         history.limit = QStringLiteral("%1 holds what it held before QOB last changed it: that "
                                        "change is not in the file.")
                             .arg(notWritten);
-    if (start > 0)
+    reading.start = start;
+    if (!limit.isEmpty() && limit == (open ? open->history.limit : QString()))
+        history.limit = limit;
+    else if (start > 0)
         history.limit = QStringLiteral("%1 was changed by another program since QOB changed it; "
                                        "the history reaches back only to then.")
                             .arg(limit);

@@ -27,13 +27,16 @@ struct JournalReading {
         QByteArray repair;
     };
     std::vector<Torn> torn;
+    // The number of the first entry the history may hold.
+    std::uint64_t start = 0;
 };
 
-// sinceOthers: the history starts after the newest entry of a span that another program has
-// changed since (when a ROM is opened). Without it (while the ROM stays open), such changes stay
-// in the history, and a step over them is refused.
+// When a ROM is opened (open is nullptr), the history starts after the newest entry of a span
+// that another program has changed since. While it stays open (open is the reading then), the
+// history starts where it started then, and another program's later change stays in it: a step
+// over it is refused.
 JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones,
-                           bool sinceOthers = true);
+                           const JournalReading* open = nullptr);
 
 // The span's bytes in the end zones' bytes.
 QByteArray spanBytes(const QByteArray& endzones, int span);

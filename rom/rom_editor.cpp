@@ -76,7 +76,7 @@ void RomEditor::reload(bool forChange) {
         forChange);
     if (const QString damage = m_journal->takeDamage(); !damage.isEmpty())
         m_notices << damage;
-    *m_reading = readJournal(m_journal->entries(), m_endzones, !m_opened);
+    *m_reading = readJournal(m_journal->entries(), m_endzones, m_opened ? m_reading.get() : nullptr);
 }
 
 void RomEditor::repairTornSpans() {
@@ -194,7 +194,7 @@ StepOutcome RomEditor::step(bool undo) {
         reload();
         throw;
     }
-    *m_reading = readJournal(m_journal->entries(), m_endzones, false);
+    *m_reading = readJournal(m_journal->entries(), m_endzones, m_reading.get());
     return {true, stepConfirmation(change, undo)};
 }
 
@@ -232,7 +232,7 @@ StepOutcome RomEditor::revertToOriginal() {
         reload();
         throw;
     }
-    *m_reading = readJournal(m_journal->entries(), m_endzones, false);
+    *m_reading = readJournal(m_journal->entries(), m_endzones, m_reading.get());
     if (target == 0 && skipped.isEmpty())
         return {false, known ? QStringLiteral("The end zones of \"%1\" are as QOB first found "
                                               "them; nothing was written.")
@@ -304,7 +304,7 @@ QString RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart 
             throw;
         }
         if (target != 0)
-            *m_reading = readJournal(m_journal->entries(), m_endzones, false);
+            *m_reading = readJournal(m_journal->entries(), m_endzones, m_reading.get());
     }
     return edit.confirmation;
 }
