@@ -34,9 +34,8 @@ QString colourWords(const ColourReadout& colour) {
 
 // Each end zone and part the change wrote: its own for an edit, every one whose words differ
 // before and after for a revert.
-std::vector<std::pair<EndzoneSide, EndzonePart>> partsOf(const HistoryChange& change,
-                                                         const RomReadout& before,
-                                                         const RomReadout& after) {
+std::vector<std::pair<EndzoneSide, EndzonePart>>
+partsOf(const HistoryChange& change, const RomReadout& before, const RomReadout& after) {
     if (!change.revert)
         return {{change.side, change.part}};
     std::vector<std::pair<EndzoneSide, EndzonePart>> parts;
@@ -66,7 +65,8 @@ QString HistoryChange::text() const {
     QString sideWord = sideName(side);
     sideWord[0] = sideWord[0].toUpper();
     return QStringLiteral("%1 Endzone %2")
-        .arg(sideWord, part == EndzonePart::Name ? QStringLiteral("Name") : QStringLiteral("Color"));
+        .arg(sideWord,
+             part == EndzonePart::Name ? QStringLiteral("Name") : QStringLiteral("Color"));
 }
 
 std::vector<ChangeWords> changeWords(const HistoryChange& change) {
@@ -78,13 +78,14 @@ std::vector<ChangeWords> changeWords(const HistoryChange& change) {
         const auto& is = after.side(side);
         const QString subject =
             QStringLiteral("%1 endzone %2")
-                .arg(sideName(side), part == EndzonePart::Name ? QStringLiteral("name")
-                                                               : QStringLiteral("color"));
-        words.push_back({side, part, subject,
-                         part == EndzonePart::Name ? nameWords(was.name, QStringLiteral("custom art"))
-                                                   : colourWords(was.colour),
-                         part == EndzonePart::Name ? nameWords(is.name, QStringLiteral("custom art"))
-                                                   : colourWords(is.colour)});
+                .arg(sideName(side),
+                     part == EndzonePart::Name ? QStringLiteral("name") : QStringLiteral("color"));
+        words.push_back(
+            {side, part, subject,
+             part == EndzonePart::Name ? nameWords(was.name, QStringLiteral("custom art"))
+                                       : colourWords(was.colour),
+             part == EndzonePart::Name ? nameWords(is.name, QStringLiteral("custom art"))
+                                       : colourWords(is.colour)});
     }
     return words;
 }

@@ -109,8 +109,7 @@ std::optional<JournalEntry> readEntry(const char* at, std::int64_t available,
     const auto side = take<std::uint8_t>(cursor);
     const auto part = take<std::uint8_t>(cursor);
     const auto frontEnd = take<std::uint8_t>(cursor);
-    if (kind > static_cast<std::uint8_t>(EntryKind::Repair) || side > 1 || part > 1 ||
-        frontEnd > 1)
+    if (kind > static_cast<std::uint8_t>(EntryKind::Repair) || side > 1 || part > 1 || frontEnd > 1)
         return std::nullopt;
     entry.kind = static_cast<EntryKind>(kind);
     entry.side = static_cast<EndzoneSide>(side);

@@ -14,12 +14,12 @@
 
 // What one entry of a journal records.
 enum class EntryKind : std::uint8_t {
-    Original = 0,   // a span's bytes before QOB first changed it (before only)
-    Edit = 1,       // a name or colour written by an edit
-    Undo = 2,       // a change taken back (target: the change)
-    Redo = 3,       // a change made again (target: the change)
-    Revert = 4,     // a span put back to its original (target: the revert's first entry)
-    Repair = 5,     // a half-written span put back on opening (target: the entry cut off)
+    Original = 0, // a span's bytes before QOB first changed it (before only)
+    Edit = 1,     // a name or colour written by an edit
+    Undo = 2,     // a change taken back (target: the change)
+    Redo = 3,     // a change made again (target: the change)
+    Revert = 4,   // a span put back to its original (target: the revert's first entry)
+    Repair = 5,   // a half-written span put back on opening (target: the entry cut off)
 };
 
 // One entry: a span of the ROM and its bytes before and after one write. Every entry covers one
@@ -85,10 +85,10 @@ private:
     std::filesystem::path m_romPath;
     std::filesystem::path m_path;
     std::vector<JournalEntry> m_entries;
-    std::int64_t m_readSize = 0;  // bytes of the file read and verified
-    bool m_wholeFile = true;      // whether the file held nothing beyond m_readSize
-    bool m_unwritable = false;    // the file could not be written: only memory is kept
-    bool m_foreign = false;       // a newer QOB's journal: left as it is
-    bool m_damageTold = false;    // the damage read last was told already
+    std::int64_t m_readSize = 0; // bytes of the file read and verified
+    bool m_wholeFile = true;     // whether the file held nothing beyond m_readSize
+    bool m_unwritable = false;   // the file could not be written: only memory is kept
+    bool m_foreign = false;      // a newer QOB's journal: left as it is
+    bool m_damageTold = false;   // the damage read last was told already
     QString m_damage;
 };

@@ -1,6 +1,5 @@
 #include "journal_reading.h"
 
-
 #include <QDateTime>
 
 #include <algorithm>
@@ -108,8 +107,12 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
             changes.resize(history.done);
             changes.push_back({entry.sequence,
                                QDateTime::fromMSecsSinceEpoch(entry.time, Qt::UTC),
-                               entry.side, entry.part, entry.kind == EntryKind::Revert,
-                               entry.frontEnd, {entry.change}, endzones});
+                               entry.side,
+                               entry.part,
+                               entry.kind == EntryKind::Revert,
+                               entry.frontEnd,
+                               {entry.change},
+                               endzones});
             ++history.done;
             break;
         case EntryKind::Undo:

@@ -79,9 +79,9 @@ bool NativeFile::open(const std::filesystem::path& path, Access access) {
 }
 
 bool NativeFile::openOrCreate(const std::filesystem::path& path) {
-    const HANDLE handle = ::CreateFileW(
-        systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    const HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_ALWAYS, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return fail();
     m_created = ::GetLastError() != ERROR_ALREADY_EXISTS;

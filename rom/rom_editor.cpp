@@ -76,7 +76,8 @@ void RomEditor::reload(bool forChange) {
         forChange);
     if (const QString damage = m_journal->takeDamage(); !damage.isEmpty())
         m_notices << damage;
-    *m_reading = readJournal(m_journal->entries(), m_endzones, m_opened ? m_reading.get() : nullptr);
+    *m_reading =
+        readJournal(m_journal->entries(), m_endzones, m_opened ? m_reading.get() : nullptr);
 }
 
 void RomEditor::repairTornSpans() {
@@ -177,15 +178,15 @@ StepOutcome RomEditor::step(bool undo) {
     try {
         for (const RomChange& span : spans) {
             const int index = *journalSpanAt(span.first);
-            const EndzonePart part =
-                change.revert ? (index == 0 ? EndzonePart::Colour : EndzonePart::Name) : change.part;
-            const EndzoneSide side = change.revert ? (index == 2 ? EndzoneSide::Right
-                                                                 : EndzoneSide::Left)
-                                                   : change.side;
-            if (!rewriteSpan(m_romPath, span.first, undo ? span.after : span.before,
-                             undo ? span.before : span.after,
-                             recordAs(undo ? EntryKind::Undo : EntryKind::Redo, side, part,
-                                      &target))) {
+            const EndzonePart part = change.revert
+                                         ? (index == 0 ? EndzonePart::Colour : EndzonePart::Name)
+                                         : change.part;
+            const EndzoneSide side =
+                change.revert ? (index == 2 ? EndzoneSide::Right : EndzoneSide::Left) : change.side;
+            if (!rewriteSpan(
+                    m_romPath, span.first, undo ? span.after : span.before,
+                    undo ? span.before : span.after,
+                    recordAs(undo ? EntryKind::Undo : EntryKind::Redo, side, part, &target))) {
                 reload();
                 return {false, stepRefusal(change, undo)};
             }
@@ -216,8 +217,8 @@ StepOutcome RomEditor::revertToOriginal() {
                 continue;
             const EndzonePart part = span == 0 ? EndzonePart::Colour : EndzonePart::Name;
             const EndzoneSide side = span == 2 ? EndzoneSide::Right : EndzoneSide::Left;
-            const QString subject = span == 0 ? QStringLiteral("The endzone colors")
-                                              : nameSubject(side);
+            const QString subject =
+                span == 0 ? QStringLiteral("The endzone colors") : nameSubject(side);
             const auto& last = m_reading->lastWritten[static_cast<std::size_t>(span)];
             if (!last || now != *last ||
                 !rewriteSpan(m_romPath, journalSpan(span).first, now, *original,
@@ -226,7 +227,7 @@ StepOutcome RomEditor::revertToOriginal() {
                                                        "since and were left as they are.")
                                       : QStringLiteral("%1 has been changed by another program "
                                                        "since and was left as it is."))
-                                   .arg(subject);
+                               .arg(subject);
         }
     } catch (const RomError&) {
         reload();

@@ -199,8 +199,8 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
     // With a beforeWrite, the read takes in every end zone byte too: the bytes it is given.
     const RomOffset readFirst = beforeWrite ? std::min(first, kEndzonesSpan.first) : first;
     const RomOffset readLast = beforeWrite ? std::max(last, kEndzonesSpan.last) : last;
-    char* const span = openSupportedRom(file, path, access, readFirst, readLast, buffer) +
-                       (first - readFirst);
+    char* const span =
+        openSupportedRom(file, path, access, readFirst, readLast, buffer) + (first - readFirst);
     const std::int64_t length = last - first + 1;
 
     // Keep the span as it was, for putting it back when the write fails: it lies within one
@@ -255,7 +255,9 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
 // edit ever writes that byte, so another program's edit cannot change the answer.
 RomCheck checkSignatureByte(NativeFile& file, bool opened, const std::filesystem::path& path) {
     auto found = [](CheckResult result) { return RomCheck{result, {}, {}, {}}; };
-    auto openFailed = [](const QString& why) { return RomCheck{CheckResult::OpenFailed, why, {}, {}}; };
+    auto openFailed = [](const QString& why) {
+        return RomCheck{CheckResult::OpenFailed, why, {}, {}};
+    };
     if (path.empty())
         return openFailed(QStringLiteral("no file name was given"));
     if (!opened)
@@ -352,8 +354,8 @@ void readEndzonesLocked(const std::filesystem::path& path,
     NativeFile file;
     std::array<char, kRomSpanLimit> buffer;
     const auto access = forChange ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    const char* span = openSupportedRom(file, path, access, kEndzonesSpan.first,
-                                        kEndzonesSpan.last, buffer);
+    const char* span =
+        openSupportedRom(file, path, access, kEndzonesSpan.first, kEndzonesSpan.last, buffer);
     with(QByteArray(span, kEndzonesSpan.length()));
 }
 

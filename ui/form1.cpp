@@ -341,8 +341,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* nameField = qobject_cast<const QLineEdit*>(watched);
         if (isMenuShortcut(key) ||
-            (nameField &&
-             leftToEditMenu(nameField, key, m_ui->mnuUndoItem, m_ui->mnuRedoItem))) {
+            (nameField && leftToEditMenu(nameField, key, m_ui->mnuUndoItem, m_ui->mnuRedoItem))) {
             // Left unaccepted, the key goes on to the menu's shortcut.
             event->ignore();
             return true;

@@ -55,9 +55,9 @@ private:
     RomEditor& m_editor;
     QUndoStack m_stack;
     QString m_limit;
-    bool m_syncing = false;     // the stack is being filled: its commands write nothing
-    bool m_fromMenu = false;    // the steps under way were asked for by a menu item
-    bool m_finishing = false;   // the end of a click's steps is already on its way
-    bool m_stopped = false;     // a step was refused or failed: the rest write nothing
-    QStringList m_messages;     // what the steps under way said
+    bool m_syncing = false;   // the stack is being filled: its commands write nothing
+    bool m_fromMenu = false;  // the steps under way were asked for by a menu item
+    bool m_finishing = false; // the end of a click's steps is already on its way
+    bool m_stopped = false;   // a step was refused or failed: the rest write nothing
+    QStringList m_messages;   // what the steps under way said
 };

@@ -73,10 +73,10 @@ private slots:
 };
 
 void TestLastingHistory::newWindowUndoesTheLastOnesChange_data() {
-    QTest::addColumn<QStringList>("changes");    // made in the first window
-    QTest::addColumn<QString>("undoItem");       // the second window's Edit menu
-    QTest::addColumn<QString>("undoMessage");    // what its Ctrl+Z says
-    QTest::addColumn<QString>("redoMessage");    // and its Ctrl+Y
+    QTest::addColumn<QStringList>("changes"); // made in the first window
+    QTest::addColumn<QString>("undoItem");    // the second window's Edit menu
+    QTest::addColumn<QString>("undoMessage"); // what its Ctrl+Z says
+    QTest::addColumn<QString>("redoMessage"); // and its Ctrl+Y
 
     QTest::newRow("left colour over a colour")
         << QStringList{"Command11", "Command20"} << "&Undo Left Endzone Color (on)"
@@ -204,10 +204,10 @@ void TestLastingHistory::itemsNeedARom() {
 }
 
 void TestLastingHistory::historyWindowStepsToTheLineClicked_data() {
-    QTest::addColumn<QList<int>>("clicks");     // the lines clicked, one after the other
-    QTest::addColumn<bool>("changedBehind");    // whether another program changes the third
-    QTest::addColumn<int>("shownAfter");        // the ROM as it was after this many changes
-    QTest::addColumn<QStringList>("messages");  // the box of the last click, line by line
+    QTest::addColumn<QList<int>>("clicks");    // the lines clicked, one after the other
+    QTest::addColumn<bool>("changedBehind");   // whether another program changes the third
+    QTest::addColumn<int>("shownAfter");       // the ROM as it was after this many changes
+    QTest::addColumn<QStringList>("messages"); // the box of the last click, line by line
 
     const QString leftColourBack = "The Color for the left endzone has been changed back to ";
     QTest::newRow("back three")
@@ -256,11 +256,11 @@ void TestLastingHistory::historyWindowStepsToTheLineClicked() {
     QCOMPARE(history->windowTitle(), QString("History"));
     auto* list = history->findChild<QUndoView*>("List1");
     QVERIFY(list);
-    QCOMPARE(historyLines(list),
-             "Before these changes | " + line("Left Endzone Name", changes[0].time) + " | " +
-                 line("Left Endzone Name", changes[1].time) + " | " +
-                 line("Left Endzone Color", changes[2].time) + " | [" +
-                 line("Right Endzone Name", changes[3].time) + ']');
+    QCOMPARE(historyLines(list), "Before these changes | " +
+                                     line("Left Endzone Name", changes[0].time) + " | " +
+                                     line("Left Endzone Name", changes[1].time) + " | " +
+                                     line("Left Endzone Color", changes[2].time) + " | [" +
+                                     line("Right Endzone Name", changes[3].time) + ']');
     QVERIFY(!history->findChild<QWidget*>("Label1")->isVisible());
     if (changedBehind) {
         // Another program gives the left end zone's first colour byte another code.
@@ -282,10 +282,10 @@ void TestLastingHistory::historyWindowStepsToTheLineClicked() {
     QVERIFY(list->selectionModel()->isSelected(list->model()->index(shownAfter, 0)));
     const QStringList names{"Left Endzone Name", "Left Endzone Name", "Left Endzone Color",
                             "Right Endzone Name"};
-    QCOMPARE(window.undoItem(), shownAfter == 0 ? QString("&Undo (off)")
-                                                : "&Undo " + names[shownAfter - 1] + " (on)");
-    QCOMPARE(window.redoItem(), shownAfter == 4 ? QString("&Redo (off)")
-                                                : "&Redo " + names[shownAfter] + " (on)");
+    QCOMPARE(window.undoItem(),
+             shownAfter == 0 ? QString("&Undo (off)") : "&Undo " + names[shownAfter - 1] + " (on)");
+    QCOMPARE(window.redoItem(),
+             shownAfter == 4 ? QString("&Redo (off)") : "&Redo " + names[shownAfter] + " (on)");
 }
 
 void TestLastingHistory::limitSaidUnderTheList() {
@@ -314,8 +314,10 @@ void TestLastingHistory::dataFolderThatCannotBeWritten_data() {
     QTest::addColumn<QString>("blocker"); // what stands where the history is kept
     QTest::addColumn<QString>("reason");  // as the warning gives it
 
-    QTest::newRow("a folder the user cannot write") << "read-only folder" << "Permission denied";
-    QTest::newRow("a file in the folder's place") << "file" << "Not a directory";
+    QTest::newRow("a folder the user cannot write") << "read-only folder"
+                                                    << "Permission denied";
+    QTest::newRow("a file in the folder's place") << "file"
+                                                  << "Not a directory";
 }
 
 void TestLastingHistory::dataFolderThatCannotBeWritten() {
@@ -356,8 +358,9 @@ void TestLastingHistory::dataFolderThatCannotBeWritten() {
                                "The right endzone name has been changed to TITANS."));
     const QStringList warnings = parts[1].split('\n');
     QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings[0], "Changes to \"rom.nes\" cannot be undone after QOB closes: the folder \"" +
-                              folder + "\" cannot be written: " + reason + '.');
+    QCOMPARE(warnings[0],
+             "Changes to \"rom.nes\" cannot be undone after QOB closes: the folder \"" + folder +
+                 "\" cannot be written: " + reason + '.');
     // The history lasts as long as the window.
     QCOMPARE(parts[2], QString("&Undo Right Endzone Name (on)"));
     EditingWindow reference; // the same edits where the history can be kept

@@ -58,12 +58,12 @@ private slots:
 };
 
 void TestSystemDialogs::messageBox_data() {
-    QTest::addColumn<QString>("kind");      // message, warning or question
-    QTest::addColumn<int>("press");         // the button clicked; NoButton for the Return key
-    QTest::addColumn<int>("icon");          // what the box shows
+    QTest::addColumn<QString>("kind"); // message, warning or question
+    QTest::addColumn<int>("press");    // the button clicked; NoButton for the Return key
+    QTest::addColumn<int>("icon");     // what the box shows
     QTest::addColumn<int>("standard");
     QTest::addColumn<QString>("copiedButtons");
-    QTest::addColumn<bool>("yes");          // the question's answer
+    QTest::addColumn<bool>("yes"); // the question's answer
 
     const int yesNo = QMessageBox::Yes | QMessageBox::No;
     QTest::newRow("message") << "message" << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
@@ -71,11 +71,11 @@ void TestSystemDialogs::messageBox_data() {
     QTest::newRow("warning") << "warning" << int(QMessageBox::Ok) << int(QMessageBox::Warning)
                              << int(QMessageBox::Ok) << "OK" << false;
     QTest::newRow("question answered yes")
-        << "question" << int(QMessageBox::Yes) << int(QMessageBox::Question) << yesNo
-        << "Yes   No" << true;
+        << "question" << int(QMessageBox::Yes) << int(QMessageBox::Question) << yesNo << "Yes   No"
+        << true;
     QTest::newRow("question answered no")
-        << "question" << int(QMessageBox::No) << int(QMessageBox::Question) << yesNo
-        << "Yes   No" << false;
+        << "question" << int(QMessageBox::No) << int(QMessageBox::Question) << yesNo << "Yes   No"
+        << false;
     // Return takes No, the answer that changes nothing.
     QTest::newRow("question answered by Return")
         << "question" << int(QMessageBox::NoButton) << int(QMessageBox::Question) << yesNo

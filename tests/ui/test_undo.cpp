@@ -62,9 +62,9 @@ void TestUndo::editMenu() {
     QCOMPARE(items.size(), 5);
     QVERIFY(items[2]->isSeparator());
     items.removeAt(2);
-    QCOMPARE(items, (QList<QAction*>{window.action("mnuUndoItem"), window.action("mnuRedoItem"),
-                                     window.action("mnuRevertItem"),
-                                     window.action("mnuHistoryItem")}));
+    QCOMPARE(items,
+             (QList<QAction*>{window.action("mnuUndoItem"), window.action("mnuRedoItem"),
+                              window.action("mnuRevertItem"), window.action("mnuHistoryItem")}));
     QCOMPARE(window.action("mnuUndoItem")->shortcuts(), QList<QKeySequence>{kUndo});
     QCOMPARE(window.action("mnuRedoItem")->shortcuts(), (QList<QKeySequence>{kRedo, kRedoToo}));
     QCOMPARE(window.undoItem(), QString("&Undo (off)"));
