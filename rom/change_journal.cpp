@@ -248,14 +248,14 @@ void ChangeJournal::refresh() {
         return;
     }
 
-    std::vector<JournalEntry> entries;
+    std::vector<JournalEntry> intact;
     std::int64_t offset = headerLength;
     while (offset < bytes.size()) {
         std::int64_t length = 0;
         auto entry = readEntry(at + offset, bytes.size() - offset, length);
         if (!entry)
             break;
-        entries.push_back(std::move(*entry));
+        intact.push_back(std::move(*entry));
         offset += length;
     }
     m_wholeFile = offset == status.size;
@@ -264,11 +264,11 @@ void ChangeJournal::refresh() {
     else
         damaged(status.size > kMaxJournalSize
                     ? QStringLiteral("is too large; QOB keeps the %1 entries at its start")
-                          .arg(entries.size())
+                          .arg(intact.size())
                     : QStringLiteral("is damaged after %1 entries; QOB keeps those and leaves "
                                      "out the rest")
-                          .arg(entries.size()));
-    m_entries = std::move(entries);
+                          .arg(intact.size()));
+    m_entries = std::move(intact);
     m_readSize = offset;
 }
 
@@ -372,16 +372,16 @@ bool ChangeJournal::rewrite() {
             kept.push_back(&*entry);
     std::reverse(kept.begin(), kept.end());
     QByteArray bytes = headerBytes(m_romPath, QRandomGenerator::global()->generate64());
-    std::vector<JournalEntry> entries;
+    std::vector<JournalEntry> keptEntries;
     for (const JournalEntry* entry : kept) {
         appendEntry(bytes, *entry);
-        entries.push_back(*entry);
+        keptEntries.push_back(*entry);
     }
     QSaveFile file(QString::fromStdU16String(m_path.u16string()));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
     NativeFile::syncFolder(m_path.parent_path());
-    m_entries = std::move(entries);
+    m_entries = std::move(keptEntries);
     m_readSize = bytes.size();
     m_wholeFile = true;
     return true;

@@ -243,10 +243,10 @@ StepOutcome RomEditor::revertToOriginal() {
                                    .arg(file)};
     QStringList parts;
     if (target != 0) {
-        const History& history = m_reading->history;
+        const History& now = m_reading->history;
         QStringList restored;
-        if (history.canUndo() && history.changes[history.done - 1].id == target)
-            for (const ChangeWords& words : changeWords(history.changes[history.done - 1]))
+        if (now.canUndo() && now.changes[now.done - 1].id == target)
+            for (const ChangeWords& words : changeWords(now.changes[now.done - 1]))
                 restored << QStringLiteral("the %1 is %2 again").arg(words.subject, words.after);
         parts << QStringLiteral("The end zones of \"%1\" are as QOB first found them%2%3.")
                      .arg(file, restored.isEmpty() ? QString() : QStringLiteral(": "),
