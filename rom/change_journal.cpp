@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ranges>
 #include <system_error>
 #include <utility>
 
@@ -35,7 +36,7 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::int64_t kFixedHeader = kMagicLength + 4 + 8 + 4;
 constexpr std::int64_t kFixedBody = 4 + 8 + 8 + 8 + 8 + 4 + 4;
 // The largest entry: two spans of one block each.
-constexpr std::int64_t kMaxBody = kFixedBody + 2 * 512;
+constexpr std::int64_t kMaxBody = kFixedBody + 2 * std::int64_t{512};
 // The most of a journal that is read: over four times what the newest entries kept take.
 constexpr std::int64_t kMaxJournalSize = std::int64_t{4} * 1024 * 1024;
 // Entries kept when the file is written anew, and how many more it may hold before it is.
@@ -367,9 +368,9 @@ bool ChangeJournal::rewrite() {
     // Every Original, and the newest changes.
     std::vector<const JournalEntry*> kept;
     std::size_t changes = 0;
-    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
-        if (entry->kind == EntryKind::Original || ++changes <= kKeptEntries)
-            kept.push_back(&*entry);
+    for (const JournalEntry& entry : std::views::reverse(m_entries))
+        if (entry.kind == EntryKind::Original || ++changes <= kKeptEntries)
+            kept.push_back(&entry);
     std::reverse(kept.begin(), kept.end());
     QByteArray bytes = headerBytes(m_romPath, QRandomGenerator::global()->generate64());
     std::vector<JournalEntry> keptEntries;

@@ -49,7 +49,7 @@ signals:
 
 private:
     void moveTo(int index);
-    void step(HistoryChangeCommand::Step step);
+    void step(HistoryChangeCommand::Step how);
     void finishSteps();
 
     RomEditor& m_editor;
