@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -87,10 +88,8 @@ bool say(const QString& line) {
 }
 
 bool sayNotices(const QStringList& notices) {
-    for (const QString& notice : notices)
-        if (!say("notice: " + notice))
-            return false;
-    return true;
+    return std::ranges::all_of(notices,
+                               [](const QString& notice) { return say("notice: " + notice); });
 }
 
 } // namespace
