@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ranges>
 #include <system_error>
 #include <utility>
 
@@ -368,9 +367,11 @@ bool ChangeJournal::rewrite() {
     // Every Original, and the newest changes.
     std::vector<const JournalEntry*> kept;
     std::size_t changes = 0;
-    for (const JournalEntry& entry : std::views::reverse(m_entries))
+    for (std::size_t index = m_entries.size(); index-- > 0;) {
+        const JournalEntry& entry = m_entries[index];
         if (entry.kind == EntryKind::Original || ++changes <= kKeptEntries)
             kept.push_back(&entry);
+    }
     std::reverse(kept.begin(), kept.end());
     QByteArray bytes = headerBytes(m_romPath, QRandomGenerator::global()->generate64());
     std::vector<JournalEntry> keptEntries;
