@@ -9,17 +9,12 @@ add_link_options(-static $<$<NOT:$<CONFIG:Debug>>:-s>)
 set(CMAKE_INSTALL_BINDIR .)
 
 # The icon, drawn from the same SVG as everywhere else at the sizes Windows shows.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
-set(qob_icon_svg ${PROJECT_SOURCE_DIR}/resources/icon.svg)
 set(qob_icon ${PROJECT_BINARY_DIR}/windows/qob.ico)
 set(qob_icon_pngs)
 foreach(size 16 20 24 32 40 48 64 256)
     set(png ${PROJECT_BINARY_DIR}/windows/icon-${size}.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${qob_icon_svg}
-        DEPENDS ${qob_icon_svg}
-        VERBATIM)
+    qob_draw_icon(${size} ${png})
     list(APPEND qob_icon_pngs ${png})
 endforeach()
 add_custom_command(OUTPUT ${qob_icon}

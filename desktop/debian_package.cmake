@@ -30,9 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_NAME qob)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window icon is drawn by Qt's SVG icon engine, a plugin that no binary links to, so
-# dpkg-shlibdeps cannot see it. The labels' font stands in for Arial Narrow.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# The labels' font stands in for Arial Narrow.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/sha256sums.cmake)

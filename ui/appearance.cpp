@@ -3,33 +3,36 @@
 #include <QImage>
 #include <QResource>
 
-// Q_INIT_RESOURCE declares a function of the global namespace, so it is called from here.
-static void initPictureResources() {
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace appearance {
 
-void loadPictures() {
-    static const bool loaded = (initPictureResources(), true);
-    Q_UNUSED(loaded);
-}
-
-QPixmap titlePicture(qreal devicePixelRatio) {
-    loadPictures();
-    const int scale = devicePixelRatio > 1 ? 2 : 1;
-    const QSize size = QSize(393, 245) * scale;
-    const QResource pixels(scale == 2 ? QStringLiteral(":/qob/title@2x.rgb32")
-                                      : QStringLiteral(":/qob/title.rgb32"));
+QPixmap storedPixels(const QString& name, QSize size, QImage::Format format) {
+    const QResource pixels(QStringLiteral(":/qob/%1.argb32").arg(name));
     // Stored uncompressed, so the image reads the program's own memory; a wrong length would
     // mean a broken build.
     Q_ASSERT(pixels.compressionAlgorithm() == QResource::NoCompression);
     if (pixels.size() != qint64(size.width()) * size.height() * 4)
         return QPixmap();
-    const QImage image(pixels.data(), size.width(), size.height(), qsizetype{size.width()} * 4,
-                       QImage::Format_RGB32);
-    QPixmap picture = QPixmap::fromImage(image);
+    return QPixmap::fromImage(
+        QImage(pixels.data(), size.width(), size.height(), qsizetype{size.width()} * 4, format));
+}
+
+QPixmap titlePicture(qreal devicePixelRatio) {
+    const int scale = devicePixelRatio > 1 ? 2 : 1;
+    // Opaque: its pixels are plain RGB, which draws faster than pixels with alpha.
+    QPixmap picture =
+        storedPixels(scale == 2 ? QStringLiteral("title@2x") : QStringLiteral("title"),
+                     QSize(393, 245) * scale, QImage::Format_RGB32);
     picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
+QIcon savePicture() {
+    const QSize size(75, 21);
+    QIcon picture;
+    picture.addPixmap(
+        storedPixels(QStringLiteral("save"), size, QImage::Format_ARGB32_Premultiplied));
+    picture.addPixmap(
+        storedPixels(QStringLiteral("save@2x"), size * 2, QImage::Format_ARGB32_Premultiplied));
     return picture;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -26,9 +27,9 @@ enum class SystemColour {
     InfoBackground = 24,
 };
 
-// Registers the pictures compiled into this library (icon, SAVE, title); call it before
-// the first one is loaded.
-void loadPictures();
+// The picture the build stored as :/qob/NAME.argb32, of the given size, read in place in the
+// given 32-bit format; null if the stored pixels are not of that size.
+QPixmap storedPixels(const QString& name, QSize size, QImage::Format format);
 
 // The title picture, 393 x 245 points, from the pixels stored in the program (no decoding): the
 // 786 x 490 one on a screen with more than one pixel to the point.
@@ -41,8 +42,12 @@ QColor systemColour(SystemColour colour);
 // twin "Liberation Sans Narrow", asked for straight away.
 QString narrowFamily();
 
-// Gives every window of the application QOB's icon, where the program file does not carry it.
-void setWindowIcon();
+// QOB's icon for its windows. Null on Windows, where the program file carries it and Qt gives it
+// to every window that has none of its own.
+QIcon windowIcon();
+
+// The SAVE picture, 75 x 21 points, at one and two pixels to the point.
+QIcon savePicture();
 
 // The narrow family, 8.25 pt bold.
 QFont labelFont();

@@ -1,8 +1,5 @@
 #include "appearance.h"
 
-#include <QApplication>
-#include <QIcon>
-
 namespace appearance {
 
 QColor systemColour(SystemColour colour) {
@@ -33,9 +30,14 @@ QString narrowFamily() {
     return QStringLiteral("Liberation Sans Narrow");
 }
 
-void setWindowIcon() {
-    // The icon engine draws the picture only when a size is asked for.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/qob/icon.svg")));
+QIcon windowIcon() {
+    // Drawn from the SVG at build time, at the sizes the window system asks for: no icon engine
+    // to load and no picture to draw or decode at start.
+    QIcon icon;
+    for (const int size : {QOB_ICON_SIZES})
+        icon.addPixmap(storedPixels(QStringLiteral("icon-%1").arg(size), QSize(size, size),
+                                    QImage::Format_ARGB32_Premultiplied));
+    return icon;
 }
 
 } // namespace appearance

@@ -27,8 +27,8 @@ QString narrowFamily() {
     return family;
 }
 
-void setWindowIcon() {
-    // The program file carries the icon, and Qt gives it to every window.
+QIcon windowIcon() {
+    return QIcon();
 }
 
 } // namespace appearance

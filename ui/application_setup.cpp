@@ -7,8 +7,7 @@
 void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("QOB"));
     QApplication::setApplicationVersion(QStringLiteral(QOB_VERSION));
-    appearance::loadPictures();
-    appearance::setWindowIcon();
+    QApplication::setWindowIcon(appearance::windowIcon());
     // The title window is hidden once the main window is up; closing the main window ends QOB.
     QApplication::setQuitOnLastWindowClosed(true);
 }

@@ -51,7 +51,6 @@ bool leftToEditMenu(const QLineEdit* field, const QKeyEvent* key, const QAction*
 
 Form1::Form1(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::Form1>()), m_dialogs(dialogs) {
-    appearance::loadPictures();
     m_ui->setupUi(this);
     setUpWindow();
     createLabels();
@@ -69,6 +68,7 @@ void Form1::setUpWindow() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(appearance::windowIcon());
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window,
                            appearance::systemColour(appearance::SystemColour::InactiveCaption));
@@ -117,8 +117,11 @@ void Form1::createNameFields() {
 
 void Form1::createSaveButtons() {
     const QColor saveFace = appearance::systemColour(appearance::SystemColour::InactiveBorder);
-    m_ui->Command10->setFace(saveFace);
-    m_ui->Command26->setFace(saveFace);
+    const QIcon savePicture = appearance::savePicture();
+    for (FaceButton* save : {m_ui->Command10, m_ui->Command26}) {
+        save->setFace(saveFace);
+        save->setIcon(savePicture);
+    }
 }
 
 void Form1::createActions() {

@@ -46,14 +46,14 @@ sed -n '/^  <description>/,/^  <\/description>/p' "$work/metainfo" |
     sed 's/<[^>]*>//g; s/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g' | words >"$work/metainfo_description"
 diff -u "$work/metainfo_description" "$work/description" ||
     fail "the description differs from the metadata's"
-# Dependencies read from the binaries, with the versions dpkg-shlibdeps found, and the SVG
-# icon engine, which no binary links to.
+# Dependencies read from the binaries, with the versions dpkg-shlibdeps found; nothing the
+# program does not load (the window icon is stored drawn, so Qt's SVG icon engine is not).
 depends=$(field Depends)
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -q "\(^\|, \)$package (>= [^)]*)" <<<"$depends" ||
         fail "Depends lacks a versioned $package: $depends"
 done
-grep -q '\(^\|, \)libqt6svg6\($\|,\| \)' <<<"$depends" || fail "Depends lacks libqt6svg6: $depends"
+grep -q 'libqt6svg6' <<<"$depends" && fail "Depends names the SVG icon engine: $depends"
 grep -q 'libqt6test6' <<<"$depends" && fail "Depends names the test library: $depends"
 
 dpkg-deb --contents "$deb" >"$work/contents"

@@ -49,8 +49,8 @@ void TestPictures::saveAtScreenRatio() {
 }
 
 void TestPictures::windowIconIsDrawn() {
-    // The icon is an SVG: without Qt's SVG icon engine the window would show no icon at all,
-    // and a shape that engine cannot draw (a clip path) would square its corners.
+    // The icon, drawn from the SVG at build time: the end zone's blue, and the rounded corner
+    // left clear (a shape the drawing missed would square it).
     FakeDialogs dialogs;
     Form1 form(dialogs);
     const QImage drawn = form.windowIcon().pixmap(QSize(64, 64), 1).toImage();

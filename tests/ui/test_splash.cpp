@@ -75,7 +75,7 @@ void TestSplash::look() {
     // The picture drawn for the program, pixel for pixel, from pixels kept ready to show.
     QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              QImage(QOB_TITLE_PNG).convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(QResource(":/qob/title.rgb32").compressionAlgorithm(), QResource::NoCompression);
+    QCOMPARE(QResource(":/qob/title.argb32").compressionAlgorithm(), QResource::NoCompression);
     QCOMPARE(title.splash.childAt(2, 2), picture);
     QCOMPARE(title.splash.childAt(2 + 391, 2 + 243), picture);
     QVERIFY(title.splash.childAt(1, 1) != picture);

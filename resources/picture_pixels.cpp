@@ -1,6 +1,7 @@
-// Unpacks the title picture at build time into the 32-bit pixels the screen takes, so that the
-// program shows it without decoding a PNG at start:
-//   title_pixels title.png title.rgb32
+// Unpacks a picture at build time into the 32-bit pixels the screen takes (premultiplied ARGB,
+// which an opaque picture shares with plain RGB), so that the program shows it without decoding
+// a PNG at start:
+//   picture_pixels IN.png OUT.argb32
 #include <QFile>
 #include <QImage>
 
@@ -8,13 +9,13 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: title_pixels IN.png OUT.rgb32\n");
+        std::fprintf(stderr, "usage: picture_pixels IN.png OUT.argb32\n");
         return 2;
     }
-    const QImage image =
-        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+    const QImage image = QImage(QString::fromLocal8Bit(argv[1]))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-        std::fprintf(stderr, "title_pixels: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "picture_pixels: cannot read %s\n", argv[1]);
         return 1;
     }
     QFile out(QString::fromLocal8Bit(argv[2]));
