@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -51,5 +53,10 @@ QIcon savePicture();
 
 // The narrow family, 8.25 pt bold.
 QFont labelFont();
+
+// Gives the labels the label font. Where Windows draws the program's own copy of the narrow
+// family, they draw their words from the glyphs' outlines: at this size GDI snaps that bold
+// face's stems to one pixel, as thin as the regular face's.
+void setLabelFont(const QList<QLabel*>& labels);
 
 } // namespace appearance

@@ -30,6 +30,11 @@ QString narrowFamily() {
     return QStringLiteral("Liberation Sans Narrow");
 }
 
+void setLabelFont(const QList<QLabel*>& labels) {
+    for (QLabel* label : labels)
+        label->setFont(labelFont());
+}
+
 QIcon windowIcon() {
     // Drawn from the SVG at build time, at the sizes the window system asks for: no icon engine
     // to load and no picture to draw or decode at start.

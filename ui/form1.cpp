@@ -87,8 +87,7 @@ void Form1::createLabels() {
         m_label4[index]->setObjectName(QStringLiteral("Label4"));
         m_label4[index]->setProperty("index", index);
     }
-    for (QLabel* label : m_label4 + QList<QLabel*>{m_ui->Label1, m_ui->Label2})
-        label->setFont(appearance::labelFont());
+    appearance::setLabelFont(m_label4 + QList<QLabel*>{m_ui->Label1, m_ui->Label2});
 
     QPalette workspace = m_ui->Label5->palette();
     workspace.setColor(QPalette::Window,
