@@ -38,7 +38,7 @@ QIcon savePicture() {
 
 QFont labelFont() {
     QFont font(narrowFamily());
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(kLabelPointSize);
     font.setBold(true);
     return font;
 }

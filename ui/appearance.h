@@ -51,7 +51,10 @@ QIcon windowIcon();
 // The SAVE picture, 75 x 21 points, at one and two pixels to the point.
 QIcon savePicture();
 
-// The narrow family, 8.25 pt bold.
+// The size of the window's words: its labels, and the names in the name fields where they fit.
+inline constexpr qreal kLabelPointSize = 8.25;
+
+// The narrow family, at the labels' size, bold.
 QFont labelFont();
 
 // Gives the labels the label font. Where Windows draws the program's own copy of the narrow

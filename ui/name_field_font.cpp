@@ -9,8 +9,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <cmath>
-
 namespace {
 
 // The smallest size tried; below it nothing is readable anyway.
@@ -61,17 +59,12 @@ int nameFieldTextWidth(const QLineEdit& field) {
 QFont nameFieldFont(const QLineEdit& field) {
     QFont font = field.font();
     font.setFamily(appearance::narrowFamily());
-    const int width = nameFieldTextWidth(field);
-    qreal size = font.pointSizeF();
-    // Widths grow in step with the size, so one measure tells the size that fits, to a quarter
-    // point, and the widest capital stays the widest; each size measured costs a font load at
-    // start, so the loop seldom runs.
-    const QChar widest = widestDrawableCapital(font);
-    const qreal used = usedWidth(font, widest);
-    if (used <= width)
-        return font;
-    size = qMax(kSmallestPointSize, std::floor(size * width / used * 4) / 4);
+    qreal size = qMin(font.pointSizeF(), appearance::kLabelPointSize);
     font.setPointSizeF(size);
+    // The size tried first is the one the fields are drawn at wherever the names fit, so the
+    // font loaded to measure it is the one that draws them.
+    const int width = nameFieldTextWidth(field);
+    const QChar widest = widestDrawableCapital(font);
     while (usedWidth(font, widest) > width && size > kSmallestPointSize) {
         size -= 0.25;
         font.setPointSizeF(size);

@@ -11,6 +11,7 @@ QChar widestDrawableCapital(const QFont& font);
 // The width a name field can show without scrolling, in pixels.
 int nameFieldTextWidth(const QLineEdit& field);
 
-// The narrow label family at the largest size, no larger than the field's own font, in which
-// a full name of the widest drawable capital fits the field without scrolling.
+// The narrow label family at the labels' size (or the field's own, if that is smaller), made
+// smaller a quarter point at a time where a full name of the widest drawable capital would not
+// fit the field without scrolling.
 QFont nameFieldFont(const QLineEdit& field);

@@ -1,6 +1,7 @@
 // A user at the keyboard: the help panel keeps the keys away from the controls it covers,
 // Enter presses a focused button, the focus mark shows on every face, and a full name of wide
 // letters shows whole in its field.
+#include "appearance.h"
 #include "endzone_glyphs.h"
 #include "face_button.h"
 #include "main_window_fixture.h"
@@ -250,8 +251,10 @@ void TestKeyboard::nineWideCapitalsFit() {
              qPrintable(QString("%1 in %2")
                             .arg(metrics.horizontalAdvance(name))
                             .arg(nameFieldTextWidth(*edit))));
-    // Readable still: not shrunk to a speck.
-    QVERIFY(QFontInfo(edit->font()).pixelSize() >= 10);
+    // Readable still: nine of them fit at the size of the labels' words, so the names are drawn
+    // that large, in the labels' family.
+    QCOMPARE(QFontInfo(edit->font()).pixelSize(), QFontInfo(appearance::labelFont()).pixelSize());
+    QCOMPARE(edit->font().family(), appearance::narrowFamily());
 
     // What the user sees: the typed name does not scroll, so its first letter stays whole.
     for (const QString& typed : {name, QString("MMMMMMMMM")}) {
