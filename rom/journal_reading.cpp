@@ -37,11 +37,18 @@ JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByte
     QString limit = open ? open->history.limit : QString();
     QString notWritten; // a span that holds what it held before its newest entry
 
+    // Each entry's span, found once: the spans are read one after the other.
+    std::vector<std::optional<int>> entrySpans;
+    entrySpans.reserve(entries.size());
+    for (const JournalEntry& entry : entries)
+        entrySpans.push_back(journalSpanAt(entry.change.first));
+
     for (int span = 0; span < kJournalSpans; ++span) {
         const JournalEntry* last = nullptr; // the newest entry of the span that reached it
         std::optional<QByteArray> expected;
-        for (const JournalEntry& entry : entries) {
-            if (entry.kind == EntryKind::Original || journalSpanAt(entry.change.first) != span)
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const JournalEntry& entry = entries[i];
+            if (entry.kind == EntryKind::Original || entrySpans[i] != span)
                 continue;
             if (entry.kind == EntryKind::Repair) {
                 unwritten.insert(entry.target);
