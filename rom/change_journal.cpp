@@ -135,6 +135,16 @@ std::optional<JournalEntry> readEntry(const char* at, std::int64_t available,
     return entry;
 }
 
+// Whether the available bytes at the file's end are the start of an entry whose append was cut
+// off: fewer than its length field, or than the plausible length it gives. An append is cut off
+// only when the program ends in the middle of it, before it writes the ROM.
+bool unfinishedEntry(const char* at, std::int64_t available) {
+    if (available < 4)
+        return true;
+    const auto bodyLength = qFromLittleEndian<std::uint32_t>(at);
+    return bodyLength >= kFixedBody && bodyLength <= kMaxBody && available < 8 + bodyLength;
+}
+
 } // namespace
 
 RomSpan journalSpan(int index) {
@@ -250,18 +260,24 @@ void ChangeJournal::refresh() {
 
     std::vector<JournalEntry> intact;
     std::int64_t offset = headerLength;
+    bool unfinished = false;
     while (offset < bytes.size()) {
         std::int64_t length = 0;
         auto entry = readEntry(at + offset, bytes.size() - offset, length);
-        if (!entry)
+        if (!entry) {
+            // The change of an unfinished append was never made: nothing is lost, and the next
+            // change writes the file anew without it.
+            unfinished =
+                bytes.size() == status.size && unfinishedEntry(at + offset, bytes.size() - offset);
             break;
+        }
         intact.push_back(std::move(*entry));
         offset += length;
     }
     m_wholeFile = offset == status.size;
     if (m_wholeFile)
         m_damageTold = false;
-    else
+    else if (!unfinished)
         damaged(status.size > kMaxJournalSize
                     ? QStringLiteral("is too large; QOB keeps the %1 entries at its start")
                           .arg(intact.size())

@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 
 using synthetic::RomOnDisk;
@@ -205,18 +206,28 @@ void TestChangeJournal::damagedJournal_data() {
     QTest::addColumn<int>("changesKept");   // -1: the history stops short (limit), any number
     QTest::addColumn<EndsAs>("endsAs");
     QTest::addColumn<bool>("journalLeftAlone");
+    QTest::addColumn<bool>("told"); // whether opening says the journal is damaged
 
-    // The third change cut off while it was being appended: its entry is not whole.
+    // The program ended while it appended the third change, before it wrote the ROM: that
+    // change was never made, so nothing is lost and nothing is said.
     QTest::newRow("torn last entry")
         << Damage([](const QByteArray& journal, const QByteArray& third) {
                return journal + third.chopped(7);
            })
-        << false << 2 << EndsAs::Original << false;
+        << false << 2 << EndsAs::Original << false << false;
     QTest::newRow("torn last entry, only its first bytes")
         << Damage([](const QByteArray& journal, const QByteArray& third) {
                return journal + third.left(3);
            })
-        << false << 2 << EndsAs::Original << false;
+        << false << 2 << EndsAs::Original << false << false;
+    // Whole, but a length no entry has: damage, not an unfinished append.
+    QTest::newRow("impossible length at the end")
+        << Damage([](const QByteArray& journal, const QByteArray& third) {
+               QByteArray bad = third;
+               bad[3] = char(0x7F);
+               return journal + bad;
+           })
+        << false << 2 << EndsAs::Original << false << true;
     // A byte of the third entry's before-bytes changed on the disk. Written into the ROM, the
     // entry would have the undo put them back; unchecked, they would land in the file.
     const Damage badChecksum = [](const QByteArray& journal, QByteArray third) {
@@ -225,21 +236,21 @@ void TestChangeJournal::damagedJournal_data() {
         return journal + third;
     };
     QTest::newRow("bad checksum, a change never written")
-        << badChecksum << false << 2 << EndsAs::Original << false;
+        << badChecksum << false << 2 << EndsAs::Original << false << true;
     QTest::newRow("bad checksum, a change written")
-        << badChecksum << true << -1 << EndsAs::ThirdAlone << false;
+        << badChecksum << true << -1 << EndsAs::ThirdAlone << false << true;
     QTest::newRow("truncated header")
         << Damage([](const QByteArray& journal, const QByteArray&) { return journal.left(20); })
-        << false << 0 << EndsAs::AsOpened << false;
+        << false << 0 << EndsAs::AsOpened << false << true;
     // A newer QOB's journal is kept as it is, for that QOB: not read, not written over.
     QTest::newRow("newer version") << Damage([](const QByteArray& journal, const QByteArray&) {
         return fromNewerQob(journal);
     }) << false << 0 << EndsAs::AsOpened
-                                   << true;
+                                   << true << true;
     // Far larger than any history QOB writes (a sparse file): what is read of it is whole.
     QTest::newRow("oversized file")
         << Damage([](const QByteArray& journal, const QByteArray&) { return journal; }) << false
-        << 2 << EndsAs::Original << false;
+        << 2 << EndsAs::Original << false << true;
 }
 
 // Two changes and a third, then the journal damaged: a new editor keeps the entries that are
@@ -253,6 +264,7 @@ void TestChangeJournal::damagedJournal() {
     QFETCH(int, changesKept);
     QFETCH(EndsAs, endsAs);
     QFETCH(bool, journalLeftAlone);
+    QFETCH(bool, told);
     RomOnDisk rom;
     const QByteArray original = rom.bytes();
     const QString journalPath = journalOf(rom.path());
@@ -286,8 +298,9 @@ void TestChangeJournal::damagedJournal() {
     RomEditor editor;
     const RomCheck check = editor.openRom(fsPath(rom.path()));
     QCOMPARE(check.result, CheckResult::Supported);
-    QCOMPARE(check.notices.size(), 1);
-    QVERIFY2(check.notices[0].contains("rom.nes"), qPrintable(check.notices[0]));
+    QCOMPARE(check.notices.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(check.notices[0].contains("rom.nes"), qPrintable(check.notices[0]));
     QOB_COMPARE_IMAGE(rom.bytes(), inRom);
     const History& history = editor.history();
     if (changesKept >= 0) {
@@ -302,14 +315,20 @@ void TestChangeJournal::damagedJournal() {
         QVERIFY2(editor.undo().written, "an undo wrote nothing");
     QCOMPARE(editor.undo().written, false);
     QOB_COMPARE_IMAGE(rom.bytes(), end);
+    // Said at most once: neither the undos nor the next change say it.
+    const auto saysDamage = [](const QStringList& notices) {
+        return std::any_of(notices.begin(), notices.end(), [](const QString& notice) {
+            return notice.startsWith(QStringLiteral("The history of \""));
+        });
+    };
     QStringList later = editor.takeNotices();
-    QVERIFY2(!later.contains(check.notices[0]), qPrintable("reported again: " + later.join('|')));
+    QVERIFY2(!saysDamage(later), qPrintable("reported again: " + later.join('|')));
 
     // A new change after the damage is kept: the next editor finds it (unless the journal is a
     // newer QOB's, which stays as it was).
     editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);
     later << editor.takeNotices();
-    QVERIFY2(!later.contains(check.notices[0]), qPrintable("reported again: " + later.join('|')));
+    QVERIFY2(!saysDamage(later), qPrintable("reported again: " + later.join('|')));
     if (journalLeftAlone) {
         QCOMPARE(QFileInfo(journalPath).size(), damagedSize);
         QCOMPARE(synthetic::readFile(journalPath), damaged);
