@@ -3,10 +3,11 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
-#include <QLabel>
 #include <QList>
 #include <QPixmap>
 #include <QString>
+
+class QLabel;
 
 // How QOB's windows look: Windows system colours, the label font, button faces.
 namespace appearance {

@@ -1,5 +1,7 @@
 #include "appearance.h"
 
+#include <QLabel>
+
 namespace appearance {
 
 QColor systemColour(SystemColour colour) {
