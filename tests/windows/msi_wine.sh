@@ -53,15 +53,29 @@ msiexec() {
     wine msiexec "$@" /qn || fail "msiexec $* ends with $?"
 }
 
+# reg_query KEY [reg query's options]: what reg query prints of a key that is there, without
+# carriage returns. Every key asked for is there, so a reg query that fails is Wine failing to
+# run reg.exe through: it is run again, three times in all, and then the test fails with what
+# reg.exe said.
+reg_query() {
+    local said status
+    for _ in 1 2 3; do
+        status=0
+        said=$(wine reg query "$@" 2>"$work/reg.log") || status=$?
+        [ "$status" -ne 0 ] || { printf '%s\n' "$said" | tr -d '\r'; return 0; }
+        sleep 1
+    done
+    fail "reg query $* ends with $status: $(tr -d '\r' <"$work/reg.log")"
+}
 # query KEY [reg query's options]: the values of the key, as NAME<TAB>TYPE<TAB>DATA lines.
 query() {
-    wine reg query "$@" 2>/dev/null | tr -d '\r' |
+    reg_query "$@" |
         sed -n 's/^    \([^ ].*\)    \(REG_[A-Z_]*\)    \?\(.*\)$/\1\t\2\t\3/p'
 }
 uninstall=HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall
 # The Apps entries of QOB, one line each: VERSION<TAB>PUBLISHER<TAB>LOCATION<TAB>COMMENTS.
 apps_entries() {
-    wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | awk '
+    reg_query "$uninstall" /s | awk '
         function flush() { if (entry["DisplayName"] == "QOB")
             print entry["DisplayVersion"] "\t" entry["Publisher"] "\t" \
                 entry["InstallLocation"] "\t" entry["Comments"]; delete entry }
@@ -88,14 +102,15 @@ expected_entry=$(printf '%s\tQOB\tC:\\Program Files\\QOB\\\t%s' "$version" \
     "Free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later): see COPYING in the program's folder.")
 [ "$(apps_entries)" = "$expected_entry" ] || fail "the Apps entry is: $(apps_entries)"
 # The Apps entry's icon: the build's own icon, which Windows Installer keeps for the product.
-product_icon=$(wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null |
-    tr -d '\r' | sed -n 's/^    ProductIcon    REG_SZ    //p')
+product_icon=$(reg_query 'HKLM\Software\Classes\Installer\Products' /s |
+    sed -n 's/^    ProductIcon    REG_SZ    //p')
 cmp -s "$build/windows/qob.ico" "$(WINEPREFIX=$prefix winepath -u "$product_icon" 2>/dev/null)" ||
     fail "the Apps entry's icon is \"$product_icon\""
 # Open with: QOB is offered for .nes files, which keep the program they had (none here).
 [ "$(query 'HKCR\.nes\OpenWithProgids')" = "$(printf 'QOB.nes\tREG_SZ\t')" ] ||
     fail "QOB.nes is not offered for .nes files: $(query 'HKCR\.nes\OpenWithProgids')"
-[ "$(query 'HKCR\.nes' /ve | cut -f 3)" = "(value not set)" ] || fail ".nes files were taken over"
+nes_program=$(query 'HKCR\.nes' /ve | cut -f 3)
+[ "$nes_program" = "(value not set)" ] || fail ".nes files were taken over: \"$nes_program\""
 command=$(query 'HKCR\QOB.nes\shell\open\command' /ve | cut -f 3)
 [ "$command" = '"C:\Program Files\QOB\qob.exe" "%1"' ] || fail "QOB.nes opens with: $command"
 echo "$name: installed: the files, the shortcut, the Apps entry, Open with for .nes"
