@@ -36,6 +36,8 @@ constexpr std::int64_t kFixedHeader = kMagicLength + 4 + 8 + 4;
 constexpr std::int64_t kFixedBody = 4 + 8 + 8 + 8 + 8 + 4 + 4;
 // The largest entry: two spans of one block each.
 constexpr std::int64_t kMaxBody = kFixedBody + 2 * std::int64_t{512};
+// Around each entry's body: its length before it, the checksum of both after it.
+constexpr std::int64_t kEntryFrame = 4 + 4;
 // The most of a journal that is read: over four times what the newest entries kept take.
 constexpr std::int64_t kMaxJournalSize = std::int64_t{4} * 1024 * 1024;
 // Entries kept when the file is written anew, and how many more it may hold before it is.
@@ -57,6 +59,11 @@ template <typename T> T take(const char*& at) {
     const T value = qFromLittleEndian<T>(at);
     at += sizeof(T);
     return value;
+}
+
+// Whether an entry's length field gives a length that some entry has.
+bool plausibleBodyLength(std::uint32_t bodyLength) {
+    return bodyLength >= kFixedBody && bodyLength <= kMaxBody;
 }
 
 QByteArray headerBytes(const std::filesystem::path& romPath, std::uint64_t generation) {
@@ -95,11 +102,11 @@ void appendEntry(QByteArray& out, const JournalEntry& entry) {
 // whole entry that passes its checksum and makes sense.
 std::optional<JournalEntry> readEntry(const char* at, std::int64_t available,
                                       std::int64_t& length) {
-    if (available < 8)
+    if (available < kEntryFrame)
         return std::nullopt;
     const char* cursor = at;
     const auto bodyLength = take<std::uint32_t>(cursor);
-    if (bodyLength < kFixedBody || bodyLength > kMaxBody || available < 8 + bodyLength)
+    if (!plausibleBodyLength(bodyLength) || available < kEntryFrame + bodyLength)
         return std::nullopt;
     const char* end = at + 4 + bodyLength;
     if (qFromLittleEndian<std::uint32_t>(end) != crc(at, 4 + bodyLength))
@@ -131,7 +138,7 @@ std::optional<JournalEntry> readEntry(const char* at, std::int64_t available,
         journalSpan(*span).length() != beforeLength ||
         (entry.kind == EntryKind::Original ? afterLength != 0 : afterLength != beforeLength))
         return std::nullopt;
-    length = 8 + bodyLength;
+    length = kEntryFrame + bodyLength;
     return entry;
 }
 
@@ -142,7 +149,7 @@ bool unfinishedEntry(const char* at, std::int64_t available) {
     if (available < 4)
         return true;
     const auto bodyLength = qFromLittleEndian<std::uint32_t>(at);
-    return bodyLength >= kFixedBody && bodyLength <= kMaxBody && available < 8 + bodyLength;
+    return plausibleBodyLength(bodyLength) && available < kEntryFrame + bodyLength;
 }
 
 } // namespace
