@@ -19,9 +19,11 @@ namespace {
 // editor goes, whether the command succeeded or not.
 class CommandLineEditor {
 public:
-    // Throws RomError saying why the file cannot be edited.
-    explicit CommandLineEditor(const QString& rom) {
-        const RomCheck check = m_editor.openRom(QFileInfo(rom).filesystemFilePath());
+    // Throws RomError saying why the file cannot be edited. Reading: the command only reads,
+    // and never writes the ROM or its history.
+    explicit CommandLineEditor(const QString& rom,
+                               RomEditor::OpenFor purpose = RomEditor::OpenFor::Editing) {
+        const RomCheck check = m_editor.openRom(QFileInfo(rom).filesystemFilePath(), purpose);
         if (check.result != CheckResult::Supported)
             throw RomError(check.refusal);
         printToUser(check.notices);
@@ -46,8 +48,9 @@ QString jsonLine(const QJsonObject& object) {
 CommandOutput showCommand(const QStringList& args, bool json) {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("show takes one ROM")};
-    // Opening the ROM puts back a change that was cut off half written before it is read.
-    const CommandLineEditor opened(args[0]);
+    // Opening the ROM only reads it: a change cut off half written is told of, and left for
+    // the next change to put back.
+    const CommandLineEditor opened(args[0], RomEditor::OpenFor::Reading);
     // One read of the whole file gives both the end zones and what identifies the file.
     const QByteArray image = readRomImage(QFileInfo(args[0]).filesystemFilePath());
     const RomReadout readout = readEndzonesFrom(image);
@@ -113,7 +116,7 @@ CommandOutput coloursCommand(const QStringList& args) {
 CommandOutput historyCommand(const QStringList& args, bool json) {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("history takes one ROM")};
-    CommandLineEditor editor(args[0]);
+    CommandLineEditor editor(args[0], RomEditor::OpenFor::Reading);
     const History& history = editor->history();
     if (!json)
         return {historyLines(history)};

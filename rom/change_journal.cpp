@@ -2,186 +2,50 @@
 
 #include "message_text.h"
 #include "native_file.h"
+#include "rom_file.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QtEndian>
-
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
-// The file: a header, then entries, each on its own and each with its checksum, so that a
-// reader keeps every entry before the first one that fails.
-//   header: "QOB journal\n", version (u32), generation (u64), path length (u32), the ROM's
-//           canonical path in UTF-8, CRC-32 of all of it (u32)
-//   entry:  body length (u32), body, CRC-32 of the length and the body (u32)
-//   body:   kind, side, part, front end (u8 each), sequence (u64), time (i64), target (u64),
-//           first offset (i64), before length (u32), after length (u32), before, after
-// Numbers are little-endian. The generation is new each time the file is written anew, so that
-// a reader that read part of it knows whether the rest follows on.
-
 namespace {
 
-constexpr char kMagic[] = "QOB journal\n";
-constexpr std::size_t kMagicLength = sizeof kMagic - 1;
-constexpr std::uint32_t kVersion = 1;
-constexpr std::int64_t kFixedHeader = kMagicLength + 4 + 8 + 4;
-constexpr std::int64_t kFixedBody = 4 + 8 + 8 + 8 + 8 + 4 + 4;
-// The largest entry: two spans of one block each.
-constexpr std::int64_t kMaxBody = kFixedBody + 2 * std::int64_t{512};
-// Around each entry's body: its length before it, the checksum of both after it.
-constexpr std::int64_t kEntryFrame = 4 + 4;
-// The most of a journal that is read: over four times what the newest entries kept take.
+// The most of a journal that is read: over four times what the newest changes kept take.
 constexpr std::int64_t kMaxJournalSize = std::int64_t{4} * 1024 * 1024;
-// Entries kept when the file is written anew, and how many more it may hold before it is.
-constexpr std::size_t kKeptEntries = 1000;
-constexpr std::size_t kTrimAt = kKeptEntries + 100;
+// Changes kept when the file is written anew, and how many more it may hold before it is.
+constexpr std::size_t kKeptChanges = 1000;
+constexpr std::size_t kTrimAt = kKeptChanges + 100;
 
-std::uint32_t crc(const char* data, std::int64_t length) {
-    return static_cast<std::uint32_t>(
-        ::crc32(0L, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length)));
+bool isChange(const JournalUnit& unit) {
+    return unit.state != JournalUnit::State::RolledBack && unit.kind() != EntryKind::Repair;
 }
 
-template <typename T> void put(QByteArray& out, T value) {
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
-
-template <typename T> T take(const char*& at) {
-    const T value = qFromLittleEndian<T>(at);
-    at += sizeof(T);
-    return value;
-}
-
-// Whether an entry's length field gives a length that some entry has.
-bool plausibleBodyLength(std::uint32_t bodyLength) {
-    return bodyLength >= kFixedBody && bodyLength <= kMaxBody;
-}
-
-QByteArray headerBytes(const std::filesystem::path& romPath, std::uint64_t generation) {
-    const QByteArray path = QString::fromStdU16String(romPath.u16string()).toUtf8();
-    QByteArray out(kMagic, kMagicLength);
-    put<std::uint32_t>(out, kVersion);
-    put<std::uint64_t>(out, generation);
-    put<std::uint32_t>(out, static_cast<std::uint32_t>(path.size()));
-    out.append(path);
-    put<std::uint32_t>(out, crc(out.constData(), out.size()));
-    return out;
-}
-
-void appendEntry(QByteArray& out, const JournalEntry& entry) {
-    QByteArray body;
-    body.reserve(kFixedBody + entry.change.before.size() + entry.change.after.size());
-    put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.kind));
-    put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.side));
-    put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.part));
-    put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.frontEnd));
-    put<std::uint64_t>(body, entry.sequence);
-    put<std::int64_t>(body, entry.time);
-    put<std::uint64_t>(body, entry.target);
-    put<std::int64_t>(body, entry.change.first);
-    put<std::uint32_t>(body, static_cast<std::uint32_t>(entry.change.before.size()));
-    put<std::uint32_t>(body, static_cast<std::uint32_t>(entry.change.after.size()));
-    body.append(entry.change.before);
-    body.append(entry.change.after);
-    const qsizetype start = out.size();
-    put<std::uint32_t>(out, static_cast<std::uint32_t>(body.size()));
-    out.append(body);
-    put<std::uint32_t>(out, crc(out.constData() + start, out.size() - start));
-}
-
-// One entry read from at, with at most available bytes there; nullopt when they do not hold a
-// whole entry that passes its checksum and makes sense.
-std::optional<JournalEntry> readEntry(const char* at, std::int64_t available,
-                                      std::int64_t& length) {
-    if (available < kEntryFrame)
-        return std::nullopt;
-    const char* cursor = at;
-    const auto bodyLength = take<std::uint32_t>(cursor);
-    if (!plausibleBodyLength(bodyLength) || available < kEntryFrame + bodyLength)
-        return std::nullopt;
-    const char* end = at + 4 + bodyLength;
-    if (qFromLittleEndian<std::uint32_t>(end) != crc(at, 4 + bodyLength))
-        return std::nullopt;
-    JournalEntry entry;
-    const auto kind = take<std::uint8_t>(cursor);
-    const auto side = take<std::uint8_t>(cursor);
-    const auto part = take<std::uint8_t>(cursor);
-    const auto frontEnd = take<std::uint8_t>(cursor);
-    if (kind > static_cast<std::uint8_t>(EntryKind::Repair) || side > 1 || part > 1 || frontEnd > 1)
-        return std::nullopt;
-    entry.kind = static_cast<EntryKind>(kind);
-    entry.side = static_cast<EndzoneSide>(side);
-    entry.part = static_cast<EndzonePart>(part);
-    entry.frontEnd = static_cast<FrontEnd>(frontEnd);
-    entry.sequence = take<std::uint64_t>(cursor);
-    entry.time = take<std::int64_t>(cursor);
-    entry.target = take<std::uint64_t>(cursor);
-    entry.change.first = take<std::int64_t>(cursor);
-    const auto beforeLength = take<std::uint32_t>(cursor);
-    const auto afterLength = take<std::uint32_t>(cursor);
-    if (kFixedBody + std::int64_t{beforeLength} + afterLength != bodyLength)
-        return std::nullopt;
-    entry.change.before = QByteArray(cursor, beforeLength);
-    entry.change.after = QByteArray(cursor + beforeLength, afterLength);
-    // An entry covers one whole span, and only an Original has no after-bytes.
-    const auto span = journalSpanAt(entry.change.first);
-    if (!span || journalSpan(*span).first != entry.change.first ||
-        journalSpan(*span).length() != beforeLength ||
-        (entry.kind == EntryKind::Original ? afterLength != 0 : afterLength != beforeLength))
-        return std::nullopt;
-    length = kEntryFrame + bodyLength;
-    return entry;
-}
-
-// Whether the available bytes at the file's end are the start of an entry whose append was cut
-// off: fewer than its length field, or than the plausible length it gives. An append is cut off
-// only when the program ends in the middle of it, before it writes the ROM.
-bool unfinishedEntry(const char* at, std::int64_t available) {
-    if (available < 4)
-        return true;
-    const auto bodyLength = qFromLittleEndian<std::uint32_t>(at);
-    return plausibleBodyLength(bodyLength) && available < kEntryFrame + bodyLength;
+// Reads size bytes at offset, as many calls as the system needs; fewer when the file ends.
+QByteArray readBytes(NativeFile& file, std::int64_t offset, std::int64_t size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    std::int64_t done = 0;
+    while (done < size) {
+        const auto read = file.readAt(offset + done, bytes.data() + done, size - done);
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    bytes.truncate(done);
+    return bytes;
 }
 
 } // namespace
 
-RomSpan journalSpan(int index) {
-    switch (index) {
-    case 0:
-        return colourSpan();
-    case 1:
-        return nameSpan(EndzoneSide::Left);
-    default:
-        return nameSpan(EndzoneSide::Right);
-    }
-}
+ChangeJournal::ChangeJournal(const std::filesystem::path& romPath)
+    : m_romPath(romPath), m_path(folder() / journalFileName(romPath)) {}
 
-std::optional<int> journalSpanAt(RomOffset offset) {
-    for (int index = 0; index < kJournalSpans; ++index)
-        if (offset >= journalSpan(index).first && offset <= journalSpan(index).last)
-            return index;
-    return std::nullopt;
-}
-
-ChangeJournal::ChangeJournal(const std::filesystem::path& romPath) : m_romPath(romPath) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QString::fromStdU16String(romPath.u16string()).toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(16);
-    std::filesystem::path name = romPath.filename();
-    name += "-" + hash.toStdString() + ".journal";
-    m_path = folder() / name;
-}
+ChangeJournal::~ChangeJournal() = default;
 
 std::filesystem::path ChangeJournal::folder() {
     if (NativeFile::kHonoursPortableMarker && QCoreApplication::instance()) {
@@ -195,147 +59,341 @@ std::filesystem::path ChangeJournal::folder() {
     return std::filesystem::path(data.toStdU16String()) / "QOB";
 }
 
-void ChangeJournal::refresh() {
-    if (m_foreign)
-        return;
-    NativeFile file;
-    if (!file.open(m_path, NativeFile::Access::Read)) {
-        if (file.notFound() && m_readSize > 0 && !m_unwritable) {
-            // Removed since: what this journal knew is gone from the disk.
-            m_entries.clear();
-            m_readSize = 0;
-        }
-        return;
-    }
-    if (file.tryLock(NativeFile::Lock::Shared) != NativeFile::LockResult::Locked)
-        return;
-    NativeFile::Status status;
-    if (!file.status(status) || !status.regular)
-        return;
-    const std::int64_t size = std::min(status.size, kMaxJournalSize);
-    if (size == m_readSize && m_wholeFile)
-        return; // nothing new: the usual case
-    // Read the whole file when nothing of it was read yet or it is shorter now: written anew.
-    QByteArray bytes(size, Qt::Uninitialized);
-    std::int64_t done = 0;
-    while (done < size) {
-        const auto read = file.readAt(done, bytes.data() + done, size - done);
-        if (read <= 0)
-            break;
-        done += read;
-    }
-    bytes.truncate(done);
+QByteArray ChangeJournal::romPathBytes() const {
+    return QString::fromStdU16String(m_romPath.u16string()).toUtf8();
+}
 
-    // The header, and whether it is the one read before.
-    const char* at = bytes.constData();
-    const auto damaged = [&](const QString& why) {
-        // Told once: the same damage read again (before the file is written anew) is not news.
-        if (std::exchange(m_damageTold, true))
-            return;
-        m_damage = QStringLiteral("The history of \"%1\" in \"%2\" %3.")
-                       .arg(shownPath(m_romPath.filename()), shownPath(m_path), why);
-    };
-    if (bytes.size() < kFixedHeader || std::memcmp(at, kMagic, kMagicLength) != 0) {
-        if (m_readSize == 0 && !bytes.isEmpty())
-            damaged(QStringLiteral("is damaged; QOB starts it anew"));
-        m_entries.clear();
-        m_readSize = 0;
-        m_wholeFile = bytes.isEmpty();
-        return;
-    }
-    const char* cursor = at + kMagicLength;
-    const auto version = take<std::uint32_t>(cursor);
-    if (version > kVersion) {
-        damaged(QStringLiteral("was written by a newer QOB; QOB leaves it as it is and keeps "
-                               "this session's changes only while it runs"));
-        m_foreign = true;
-        return;
-    }
-    take<std::uint64_t>(cursor); // the generation: checked with the header's bytes below
-    const auto pathLength = take<std::uint32_t>(cursor);
-    const std::int64_t headerLength = kFixedHeader + pathLength + 4;
-    if (version != kVersion || bytes.size() < headerLength ||
-        qFromLittleEndian<std::uint32_t>(at + headerLength - 4) != crc(at, headerLength - 4) ||
-        QByteArray(at + kFixedHeader, pathLength) !=
-            QString::fromStdU16String(m_romPath.u16string()).toUtf8()) {
-        damaged(QStringLiteral("is damaged; QOB starts it anew"));
-        m_entries.clear();
-        m_readSize = 0;
-        m_wholeFile = false;
-        return;
-    }
+const JournalUnit* ChangeJournal::openUnit() const {
+    if (m_units.empty() || m_units.back().state != JournalUnit::State::Open)
+        return nullptr;
+    return &m_units.back();
+}
 
-    std::vector<JournalEntry> intact;
-    std::int64_t offset = headerLength;
-    bool unfinished = false;
-    while (offset < bytes.size()) {
-        std::int64_t length = 0;
-        auto entry = readEntry(at + offset, bytes.size() - offset, length);
-        if (!entry) {
-            // The change of an unfinished append was never made: nothing is lost, and the next
-            // change writes the file anew without it.
-            unfinished =
-                bytes.size() == status.size && unfinishedEntry(at + offset, bytes.size() - offset);
-            break;
-        }
-        intact.push_back(std::move(*entry));
-        offset += length;
-    }
-    m_wholeFile = offset == status.size;
-    if (m_wholeFile)
-        m_damageTold = false;
-    else if (!unfinished)
-        damaged(status.size > kMaxJournalSize
-                    ? QStringLiteral("is too large; QOB keeps the %1 entries at its start")
-                          .arg(intact.size())
-                    : QStringLiteral("is damaged after %1 entries; QOB keeps those and leaves "
-                                     "out the rest")
-                          .arg(intact.size()));
-    m_entries = std::move(intact);
-    m_readSize = offset;
+void ChangeJournal::becomeUnusable(const QString& why) {
+    m_state = FileState::Unusable;
+    m_changing.reset();
+    if (!std::exchange(m_problemTold, true))
+        m_problem = why;
+}
+
+void ChangeJournal::damaged(const QString& why) {
+    // Told once: the same damage read again (before the file is written anew) is not news.
+    if (std::exchange(m_damageTold, true))
+        return;
+    m_damage = QStringLiteral("The history of \"%1\" in \"%2\" %3.")
+                   .arg(shownPath(m_romPath.filename()), shownPath(m_path), why);
 }
 
 QString ChangeJournal::takeDamage() {
     return std::exchange(m_damage, QString());
 }
 
-std::uint64_t ChangeJournal::nextSequence() const {
-    return m_entries.empty() ? 1 : m_entries.back().sequence + 1;
+QString ChangeJournal::takeProblem() {
+    return std::exchange(m_problem, QString());
+}
+
+void ChangeJournal::refresh(bool forChange) {
+    m_changing.reset();
+    if (m_state == FileState::Unusable || m_state == FileState::Foreign)
+        return; // memory only: the file is never read again, nor written from memory
+    auto file = std::make_unique<NativeFile>();
+    const auto access = forChange ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
+    if (!file->open(m_path, access)) {
+        if (!file->notFound())
+            return becomeUnusable(QStringLiteral("its history \"%1\" could not be opened: %2")
+                                      .arg(shownPath(m_path), file->errorString()));
+        if (m_readSize > 0) {
+            // Removed since: what this journal knew is gone from the disk.
+            m_units.clear();
+            m_originals = {};
+            ++m_epoch;
+        }
+        m_readSize = 0;
+        m_state = FileState::Absent;
+        return;
+    }
+    switch (file->lockWithin(forChange ? NativeFile::Lock::Exclusive : NativeFile::Lock::Shared,
+                             kLockWait)) {
+    case NativeFile::LockResult::Locked:
+        break;
+    case NativeFile::LockResult::Busy:
+        return becomeUnusable(QStringLiteral("its history \"%1\" is in use by another program")
+                                  .arg(shownPath(m_path)));
+    case NativeFile::LockResult::Failed:
+        return becomeUnusable(QStringLiteral("its history \"%1\" could not be locked: %2")
+                                  .arg(shownPath(m_path), file->errorString()));
+    }
+    NativeFile::Status status;
+    if (!file->status(status) || !status.regular)
+        return becomeUnusable(QStringLiteral("its history \"%1\" could not be read: %2")
+                                  .arg(shownPath(m_path), status.regular
+                                                              ? file->errorString()
+                                                              : QStringLiteral("not a file")));
+    bool whole = m_state != FileState::InSync || m_version != kJournalVersion ||
+                 status.size < m_readSize;
+    if (!whole) {
+        // Written anew since (by another copy, trimming it) when its generation differs.
+        const QByteArray head = readBytes(*file, 0, kJournalFixedHeader);
+        whole = head.size() != kJournalFixedHeader ||
+                headerGeneration(head.constData()) != m_generation;
+    }
+    if (whole) {
+        readWhole(*file, status.size);
+    } else if (status.size > m_readSize) {
+        const std::int64_t end = std::min(status.size, kMaxJournalSize);
+        const QByteArray tail = readBytes(*file, m_readSize, end - m_readSize);
+        const std::int64_t start = m_readSize;
+        readRecords(tail.constData(), tail.size(), kJournalVersion);
+        if (m_readSize != start + tail.size() || end != status.size)
+            m_state = FileState::Damaged;
+    }
+    if (forChange)
+        m_changing = std::move(file);
+}
+
+void ChangeJournal::readWhole(NativeFile& file, std::int64_t size) {
+    m_units.clear();
+    m_originals = {};
+    m_lastSequence = 0;
+    m_readSize = 0;
+    m_records = 0;
+    ++m_epoch;
+    const QByteArray bytes = readBytes(file, 0, std::min(size, kMaxJournalSize));
+    JournalHeader header;
+    switch (readHeader(bytes.constData(), bytes.size(), header)) {
+    case HeaderRead::Whole:
+        if (header.path == romPathBytes())
+            break;
+        [[fallthrough]];
+    case HeaderRead::NotAJournal:
+    case HeaderRead::Damaged:
+    case HeaderRead::Short:
+        // A file cut off in its first write is empty: started anew without a word.
+        if (!bytes.isEmpty())
+            damaged(QStringLiteral("is damaged; QOB starts it anew"));
+        m_state = FileState::Damaged;
+        return;
+    case HeaderRead::Newer:
+        damaged(QStringLiteral("was written by a newer QOB; QOB leaves it as it is and keeps "
+                               "this session's changes only while it runs"));
+        m_state = FileState::Foreign;
+        return;
+    }
+    m_version = header.version;
+    m_generation = header.generation;
+    m_readSize = header.length;
+    m_state = FileState::InSync;
+    readRecords(bytes.constData() + header.length, bytes.size() - header.length, m_version);
+    if (m_readSize == size)
+        m_damageTold = false;
+    else
+        m_state = FileState::Damaged;
+    if (m_version == 1 && !m_units.empty() && m_units.back().kind() != EntryKind::Repair &&
+        m_units.back().state == JournalUnit::State::Committed)
+        m_units.back().state = JournalUnit::State::Open; // see readRecords
+    if (size > kMaxJournalSize)
+        damaged(QStringLiteral("is too large; QOB keeps the %1 entries at its start")
+                    .arg(m_records));
+}
+
+void ChangeJournal::readRecords(const char* at, std::int64_t length, std::uint32_t version) {
+    std::int64_t offset = 0;
+    std::int64_t records = 0;
+    // Version 1 knew no units: each change's records are found by their targets, and a record
+    // whose before-bytes are its span's last record's before-bytes tells that that one never
+    // reached the file. The newest unit could have been cut off: readWhole leaves it open.
+    std::array<const JournalEntry*, kJournalSpans> previous{};
+    std::vector<JournalEntry> older;
+    if (version == 1)
+        older.reserve(static_cast<std::size_t>(length / 64));
+    while (offset < length) {
+        std::int64_t size = 0;
+        auto entry = readEntry(version, at + offset, length - offset, size);
+        if (!entry) {
+            // The change of an unfinished append was never made: nothing is lost, and the next
+            // change writes the file anew without it.
+            if (!unfinishedEntry(version, at + offset, length - offset))
+                damaged(m_records + records == 1
+                            ? QStringLiteral("is damaged after 1 entry; QOB keeps it and leaves "
+                                             "out the rest")
+                            : QStringLiteral("is damaged after %1 entries; QOB keeps those and "
+                                             "leaves out the rest")
+                                  .arg(m_records + records));
+            break;
+        }
+        offset += size;
+        ++records;
+        if (version != 1) {
+            add(std::move(*entry));
+            continue;
+        }
+        older.push_back(std::move(*entry));
+    }
+    m_readSize += offset;
+    m_records += records;
+    for (const JournalEntry& entry : older) {
+        m_lastSequence = std::max(m_lastSequence, entry.sequence);
+        if (entry.kind == EntryKind::Original) {
+            add(entry);
+            continue;
+        }
+        const int span = *journalSpanAt(entry.change.first);
+        const auto unitOf = [&](std::uint64_t sequence) -> JournalUnit* {
+            for (auto unit = m_units.rbegin(); unit != m_units.rend(); ++unit)
+                for (const JournalEntry& record : unit->spans)
+                    if (record.sequence == sequence)
+                        return &*unit;
+            return nullptr;
+        };
+        const JournalEntry* last = previous[static_cast<std::size_t>(span)];
+        if (last && last->kind != EntryKind::Repair &&
+            entry.change.before == last->change.before &&
+            entry.change.before != last->change.after)
+            if (JournalUnit* unwritten = unitOf(last->sequence))
+                unwritten->state = JournalUnit::State::RolledBack;
+        if (entry.kind == EntryKind::Repair)
+            if (JournalUnit* mended = unitOf(entry.target))
+                mended->state = JournalUnit::State::RolledBack;
+        previous[static_cast<std::size_t>(span)] = &entry;
+        JournalUnit* joined = m_units.empty() ? nullptr : &m_units.back();
+        const bool joins =
+            joined && entry.kind != EntryKind::Edit && entry.kind != EntryKind::Repair &&
+            joined->kind() == entry.kind && joined->spans.front().target == entry.target &&
+            (entry.kind != EntryKind::Revert || entry.target != entry.sequence) &&
+            std::none_of(joined->spans.begin(), joined->spans.end(),
+                         [&](const JournalEntry& r) { return r.change.first == entry.change.first; });
+        if (!joins)
+            m_units.push_back({entry.sequence, JournalUnit::State::Committed, {}, 0});
+        m_units.back().spans.push_back(entry);
+        m_units.back().spans.back().unit = m_units.back().id;
+    }
+}
+
+void ChangeJournal::add(JournalEntry entry) {
+    m_lastSequence = std::max(m_lastSequence, entry.sequence);
+    switch (entry.kind) {
+    case EntryKind::Original: {
+        auto& original = m_originals[static_cast<std::size_t>(*journalSpanAt(entry.change.first))];
+        if (!original)
+            original = std::pair(std::move(entry.change.before), entry.unit);
+        return;
+    }
+    case EntryKind::Commit:
+    case EntryKind::Rollback:
+        return finish(entry.unit, entry.kind);
+    default:
+        if (m_units.empty() || m_units.back().id != entry.unit)
+            m_units.push_back({entry.unit, JournalUnit::State::Open, {}, entry.unitSpans});
+        m_units.back().spans.push_back(std::move(entry));
+    }
+}
+
+void ChangeJournal::finish(std::uint64_t unit, EntryKind kind) {
+    for (auto it = m_units.rbegin(); it != m_units.rend(); ++it)
+        if (it->id == unit) {
+            it->state = kind == EntryKind::Commit ? JournalUnit::State::Committed
+                                                  : JournalUnit::State::RolledBack;
+            break;
+        }
+    // What QOB first found in a span counts only once a change of it is in the ROM.
+    if (kind == EntryKind::Rollback)
+        for (auto& original : m_originals)
+            if (original && original->second == unit)
+                original.reset();
 }
 
 std::optional<QByteArray> ChangeJournal::original(int span) const {
-    const RomOffset first = journalSpan(span).first;
-    for (const JournalEntry& entry : m_entries)
-        if (entry.kind == EntryKind::Original && entry.change.first == first)
-            return entry.change.before;
-    return std::nullopt;
+    const auto& original = m_originals[static_cast<std::size_t>(span)];
+    if (!original)
+        return std::nullopt;
+    return original->first;
 }
 
-QString ChangeJournal::append(std::vector<JournalEntry> entries) {
-    // An Original of each span before its first change.
-    std::vector<JournalEntry> added;
-    for (JournalEntry& entry : entries) {
-        const int span = *journalSpanAt(entry.change.first);
-        const bool known =
-            original(span) || std::any_of(added.begin(), added.end(), [&](const auto& e) {
-                return e.kind == EntryKind::Original && e.change.first == entry.change.first;
-            });
-        if (!known) {
-            JournalEntry first = entry;
-            first.kind = EntryKind::Original;
-            first.change.after.clear();
-            added.push_back(std::move(first));
-        }
-        added.push_back(std::move(entry));
+std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
+                                   const std::vector<SpanWrite>& spans) {
+    const std::int64_t time = QDateTime::currentMSecsSinceEpoch();
+    QByteArray bytes;
+    std::uint64_t sequence = nextSequence();
+    std::vector<JournalEntry> originals;
+    for (const SpanWrite& span : spans)
+        if (!m_originals[static_cast<std::size_t>(span.span)])
+            originals.push_back({EntryKind::Original, sequence++, time, span.side, span.part,
+                                 frontEnd, 0, 0, 0,
+                                 {journalSpan(span.span).bytes.first, span.before, {}}});
+    const std::uint64_t id = sequence;
+    JournalUnit unit{id, JournalUnit::State::Open, {},
+                     static_cast<std::uint8_t>(spans.size())};
+    for (const SpanWrite& span : spans)
+        unit.spans.push_back({kind, sequence++, time, span.side, span.part, frontEnd, target, id,
+                              unit.declaredSpans,
+                              {journalSpan(span.span).bytes.first, span.before, span.after}});
+    for (JournalEntry& original : originals) {
+        original.unit = id;
+        appendEntry(bytes, original);
+        add(std::move(original));
     }
-    m_entries.insert(m_entries.end(), added.begin(), added.end());
-    if (m_unwritable || m_foreign)
-        return {};
+    for (const JournalEntry& record : unit.spans)
+        appendEntry(bytes, record);
+    m_units.push_back(std::move(unit));
+    m_lastSequence = sequence - 1;
+    appendBytes(bytes);
+    return id;
+}
 
+void ChangeJournal::commit(std::uint64_t unit) {
+    finish(unit, EntryKind::Commit);
+    QByteArray bytes;
+    appendEntry(bytes, {EntryKind::Commit, ++m_lastSequence, QDateTime::currentMSecsSinceEpoch(),
+                        EndzoneSide::Left, EndzonePart::Name, FrontEnd::Window, 0, unit, 0, {}});
+    appendBytes(bytes);
+}
+
+void ChangeJournal::rollback(std::uint64_t unit) {
+    finish(unit, EntryKind::Rollback);
+    QByteArray bytes;
+    appendEntry(bytes,
+                {EntryKind::Rollback, ++m_lastSequence, QDateTime::currentMSecsSinceEpoch(),
+                 EndzoneSide::Left, EndzonePart::Name, FrontEnd::Window, 0, unit, 0, {}});
+    appendBytes(bytes);
+}
+
+bool ChangeJournal::appendBytes(const QByteArray& bytes) {
+    if (m_state == FileState::Unusable || m_state == FileState::Foreign)
+        return false;
+    const auto changes = static_cast<std::size_t>(
+        std::count_if(m_units.begin(), m_units.end(), isChange));
+    // No file yet, a damaged or older one, or one that holds too many changes: written anew,
+    // with every record known.
+    if (m_state != FileState::InSync || m_version != kJournalVersion || !m_changing ||
+        (changes > kTrimAt && !openUnit()))
+        return writeAnew();
+    NativeFile::Status status;
+    if (!m_changing->status(status))
+        return becomeUnusable(QStringLiteral("its history \"%1\" could not be read: %2")
+                                  .arg(shownPath(m_path), m_changing->errorString())),
+               false;
+    if (status.size != m_readSize)
+        return becomeUnusable(QStringLiteral("its history \"%1\" was changed by another "
+                                             "program while QOB wrote it")
+                                  .arg(shownPath(m_path))),
+               false;
+    const auto written = m_changing->writeAt(m_readSize, bytes.constData(), bytes.size());
+    if (written != bytes.size() || !m_changing->sync())
+        return becomeUnusable(QStringLiteral("its history \"%1\" could not be written: %2")
+                                  .arg(shownPath(m_path),
+                                       written < 0 || written == bytes.size()
+                                           ? m_changing->errorString()
+                                           : QStringLiteral("the disk took only part of it"))),
+               false;
+    m_readSize += bytes.size();
+    return true;
+}
+
+bool ChangeJournal::writeAnew() {
     const auto cannot = [&](const QString& why) {
-        m_unwritable = true;
-        return QStringLiteral("the folder \"%1\" cannot be written: %2")
-            .arg(shownPath(m_path.parent_path()), why);
+        becomeUnusable(QStringLiteral("the folder \"%1\" cannot be written: %2")
+                           .arg(shownPath(m_path.parent_path()), why));
+        return false;
     };
     std::error_code error;
     // A call a signal interrupted did nothing: it is made again.
@@ -345,69 +403,71 @@ QString ChangeJournal::append(std::vector<JournalEntry> entries) {
     if (error)
         return cannot(QString::fromLocal8Bit(error.message().c_str()));
 
-    const std::size_t changes =
-        std::count_if(m_entries.begin(), m_entries.end(),
-                      [](const JournalEntry& e) { return e.kind != EntryKind::Original; });
-    // A damaged file, or one that holds too many entries, is written anew, with these.
-    const bool fresh = m_readSize == 0 && m_wholeFile;
-    if (!fresh && (!m_wholeFile || changes > kTrimAt))
-        return rewrite() ? QString() : cannot(QStringLiteral("the history could not be written"));
-
-    NativeFile file;
-    if (!file.openOrCreate(m_path))
-        return cannot(file.errorString());
-    if (file.tryLock(NativeFile::Lock::Exclusive) != NativeFile::LockResult::Locked)
-        return cannot(QStringLiteral("the history is in use by another program"));
-    NativeFile::Status status;
-    if (!file.status(status))
-        return cannot(file.errorString());
-    QByteArray bytes;
-    std::int64_t at = status.size;
-    if (status.size == 0) {
-        // A new file: the header and every entry known, with one write.
-        bytes = headerBytes(m_romPath, QRandomGenerator::global()->generate64());
-        for (const JournalEntry& entry : m_entries)
-            appendEntry(bytes, entry);
-    } else if (status.size != m_readSize) {
-        // Changed by another program since it was read: written anew instead.
-        return rewrite() ? QString() : cannot(QStringLiteral("the history could not be written"));
-    } else {
-        for (const JournalEntry& entry : added)
-            appendEntry(bytes, entry);
-    }
-    const auto written = file.writeAt(at, bytes.constData(), bytes.size());
-    if (written != bytes.size() || !file.sync())
-        return cannot(written < 0 ? file.errorString()
-                                  : QStringLiteral("the disk took only part of the history"));
-    if (file.created())
-        NativeFile::syncFolder(m_path.parent_path());
-    m_readSize = at + bytes.size();
-    m_wholeFile = true;
-    return {};
-}
-
-bool ChangeJournal::rewrite() {
-    // Every Original, and the newest changes.
-    std::vector<const JournalEntry*> kept;
+    // What is kept: every change but those rolled back, up to the newest kKeptChanges, and the
+    // newest change of each span however old, so that its bytes stay known; every Original.
+    std::vector<bool> kept(m_units.size(), false);
+    std::array<bool, kJournalSpans> spanSeen{};
     std::size_t changes = 0;
-    for (std::size_t index = m_entries.size(); index-- > 0;) {
-        const JournalEntry& entry = m_entries[index];
-        if (entry.kind == EntryKind::Original || ++changes <= kKeptEntries)
-            kept.push_back(&entry);
+    for (std::size_t i = m_units.size(); i-- > 0;) {
+        const JournalUnit& unit = m_units[i];
+        if (!isChange(unit))
+            continue;
+        bool newestOfSpan = false;
+        for (const JournalEntry& record : unit.spans)
+            newestOfSpan = !std::exchange(
+                               spanSeen[static_cast<std::size_t>(*journalSpanAt(record.change.first))],
+                               true) ||
+                           newestOfSpan;
+        kept[i] = ++changes <= kKeptChanges || newestOfSpan;
     }
-    std::reverse(kept.begin(), kept.end());
-    QByteArray bytes = headerBytes(m_romPath, QRandomGenerator::global()->generate64());
-    std::vector<JournalEntry> keptEntries;
-    for (const JournalEntry* entry : kept) {
-        appendEntry(bytes, *entry);
-        keptEntries.push_back(*entry);
+    const std::uint64_t generation = QRandomGenerator::global()->generate64();
+    QByteArray bytes = headerBytes(romPathBytes(), generation);
+    for (int span = 0; span < kJournalSpans; ++span)
+        if (const auto& original = m_originals[static_cast<std::size_t>(span)])
+            appendEntry(bytes, {EntryKind::Original, 0, 0, journalSpan(span).side,
+                                journalSpan(span).part, FrontEnd::Window, 0, original->second,
+                                0, {journalSpan(span).bytes.first, original->first, {}}});
+    std::vector<JournalUnit> units;
+    for (std::size_t i = 0; i < m_units.size(); ++i) {
+        if (!kept[i])
+            continue;
+        JournalUnit unit = m_units[i];
+        unit.declaredSpans = static_cast<std::uint8_t>(unit.spans.size());
+        for (JournalEntry& record : unit.spans) {
+            record.unit = unit.id;
+            record.unitSpans = unit.declaredSpans;
+            appendEntry(bytes, record);
+        }
+        if (unit.state == JournalUnit::State::Committed)
+            appendEntry(bytes, {EntryKind::Commit, unit.spans.back().sequence,
+                                unit.spans.back().time, EndzoneSide::Left, EndzonePart::Name,
+                                FrontEnd::Window, 0, unit.id, 0, {}});
+        units.push_back(std::move(unit));
     }
     QSaveFile file(QString::fromStdU16String(m_path.u16string()));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
+        return cannot(file.errorString());
     NativeFile::syncFolder(m_path.parent_path());
-    m_entries = std::move(keptEntries);
+    m_units = std::move(units);
+    ++m_epoch;
     m_readSize = bytes.size();
-    m_wholeFile = true;
+    m_records = 0; // not told again: only damage read counts them
+    m_generation = generation;
+    m_version = kJournalVersion;
+    m_state = FileState::InSync;
+    m_damageTold = false;
+    // The file in the folder is the new one: the rest of the change goes there.
+    auto reopened = std::make_unique<NativeFile>();
+    if (!reopened->open(m_path, NativeFile::Access::ReadWrite) ||
+        reopened->lockWithin(NativeFile::Lock::Exclusive, kLockWait) !=
+            NativeFile::LockResult::Locked)
+        return becomeUnusable(QStringLiteral("its history \"%1\" could not be opened: %2")
+                                  .arg(shownPath(m_path), reopened->errorString())),
+               false;
+    m_changing = std::move(reopened);
     return true;
+}
+
+void ChangeJournal::endChange() {
+    m_changing.reset();
 }

@@ -1,94 +1,132 @@
 #pragma once
 
-#include "change_history.h"
-#include "rom_layout.h"
-#include "rom_types.h"
+#include "journal_format.h"
+#include "journal_spans.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// What one entry of a journal records.
-enum class EntryKind : std::uint8_t {
-    Original = 0, // a span's bytes before QOB first changed it (before only)
-    Edit = 1,     // a name or colour written by an edit
-    Undo = 2,     // a change taken back (target: the change)
-    Redo = 3,     // a change made again (target: the change)
-    Revert = 4,   // a span put back to its original (target: the revert's first entry)
-    Repair = 5,   // a half-written span put back on opening (target: the entry cut off)
+class NativeFile;
+
+// One change as the journal records it: the records of every span it writes, and whether its
+// ROM writes finished. docs/history-journal.md gives the rules.
+struct JournalUnit {
+    enum class State {
+        Open,       // recorded, and the ROM's writes not known to have finished
+        Committed,  // every write of it is on the disk
+        RolledBack, // not in the ROM: never written, put back, or not QOB's to judge
+    };
+    std::uint64_t id = 0; // the sequence of its first record
+    State state = State::Open;
+    std::vector<JournalEntry> spans; // Edit, Undo, Redo, Revert (Repair: version 1 only)
+    std::uint8_t declaredSpans = 0;  // how many span records it has; 0: not said (version 1)
+
+    EntryKind kind() const { return spans.front().kind; }
+    // Whether every span record it declares was read: one cut off before its ROM write was
+    // never written.
+    bool whole() const { return declaredSpans == 0 || spans.size() == declaredSpans; }
 };
 
-// One entry: a span of the ROM and its bytes before and after one write. Every entry covers one
-// whole span of the end zones (the colour bytes, or one side's name area), so that the entries
-// of a span follow on from each other: each one's before-bytes are the last one's after-bytes.
-struct JournalEntry {
-    EntryKind kind = EntryKind::Edit;
-    std::uint64_t sequence = 0; // one more than the entry before it
-    qint64 time = 0;            // milliseconds since 1970, UTC
+// A span as a change writes it: the whole span, its bytes before and after, and the side and
+// part its record names.
+struct SpanWrite {
+    int span = 0;
     EndzoneSide side = EndzoneSide::Left;
     EndzonePart part = EndzonePart::Name;
-    FrontEnd frontEnd = FrontEnd::Window;
-    // Edit and Revert: the sequence of the change's first entry (its own for an edit). Undo and
-    // Redo: the change they take back or make again. Repair: the entry it mends.
-    std::uint64_t target = 0;
-    RomChange change;
+    QByteArray before;
+    QByteArray after;
 };
 
-// The three spans an entry can cover, in the file's order: the colour bytes, then each side's
-// name area.
-inline constexpr int kJournalSpans = 3;
-RomSpan journalSpan(int index);
-// Which of them holds the offset, or nullopt.
-std::optional<int> journalSpanAt(RomOffset offset);
-
 // One ROM's journal: the file in the journal folder that records every change QOB writes to the
-// ROM. The caller holds the ROM's lock (shared to read, exclusive to append) for every call, and
+// ROM. The caller holds the ROM's lock (shared to read, exclusive to change) for every call, and
 // the journal takes its own lock after it: the ROM first, then the journal, everywhere.
 class ChangeJournal {
 public:
+    // What the journal's file is to this program.
+    enum class FileState {
+        Absent,   // no file yet (or it was removed)
+        InSync,   // read up to its end: changes are appended
+        Damaged,  // read up to damage, or an older version: the next change writes it anew
+        Unusable, // could not be opened, read, locked or written: memory only from now on
+        Foreign,  // a newer QOB's: left as it is, memory only
+    };
+
     // The journal of the ROM at romPath (a canonical path), in the journal folder.
     explicit ChangeJournal(const std::filesystem::path& romPath);
+    ~ChangeJournal();
 
     // The folder that holds the journals: a folder "QOB" in the user's data folder, or, where
     // the system honours a file named "portable" beside the program, a folder beside it.
     static std::filesystem::path folder();
 
     const std::filesystem::path& path() const { return m_path; }
-    const std::vector<JournalEntry>& entries() const { return m_entries; }
+    FileState fileState() const { return m_state; }
+    const std::vector<JournalUnit>& units() const { return m_units; }
+    // Counts the times units() was read anew rather than added to: what was made of them
+    // before no longer holds.
+    std::uint64_t epoch() const { return m_epoch; }
+    // The newest unit when it is open: the only one that can be.
+    const JournalUnit* openUnit() const;
 
-    // Reads what the file holds beyond what was read before (all of it the first time, or
-    // when it was rewritten since). Entries that fail their checksum, and all after them, are
-    // left out; damage() then says so in one line, once.
-    void refresh();
-    // What was found wrong with the file since the last call, in one line, or empty.
+    // Reads what the file holds beyond what was read before: all of it the first time, or when
+    // it was written anew since (its generation tells). forChange: the file stays open and
+    // locked exclusively until endChange(), for the change's records.
+    void refresh(bool forChange = false);
+    void endChange();
+
+    // What was found wrong with the file since the last call, in one line, or empty: damage,
+    // or why its changes will not outlive the program (once).
     QString takeDamage();
-
-    // The next entry's sequence number.
-    std::uint64_t nextSequence() const;
-
-    // Adds the entries (and, before the first entry of a span, an Original of it) and waits
-    // until they are on the disk: one write and one sync, with the folder's sync when the file
-    // is new. The entries are kept in memory even when the file cannot be written; the return
-    // value is then the reason, naming the folder, and the file is not tried again.
-    QString append(std::vector<JournalEntry> entries);
+    QString takeProblem();
 
     // The bytes a span held before QOB first changed it, when the journal has them.
     std::optional<QByteArray> original(int span) const;
 
+    // Records a change of kind (Edit, Undo, Redo, Revert) as one unit, with an Original of
+    // each span QOB never changed before, and waits until it is on the disk. Returns the
+    // unit's id. A file that cannot be written costs only the history after the program ends:
+    // the unit is kept in memory.
+    std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
+                        const std::vector<SpanWrite>& spans);
+    // The unit's ROM writes are on the disk (commit), or the ROM holds none of them
+    // (rollback): one record, on the disk before it returns.
+    void commit(std::uint64_t unit);
+    void rollback(std::uint64_t unit);
+
 private:
-    bool rewrite();
+    void readWhole(NativeFile& file, std::int64_t size);
+    void readRecords(const char* at, std::int64_t length, std::uint32_t version);
+    void add(JournalEntry entry);
+    void finish(std::uint64_t unit, EntryKind kind);
+    bool appendBytes(const QByteArray& bytes);
+    bool writeAnew();
+    void becomeUnusable(const QString& why);
+    void damaged(const QString& why);
+    QByteArray romPathBytes() const;
+    std::uint64_t nextSequence() const { return m_lastSequence + 1; }
 
     std::filesystem::path m_romPath;
     std::filesystem::path m_path;
-    std::vector<JournalEntry> m_entries;
+    FileState m_state = FileState::Absent;
+    std::unique_ptr<NativeFile> m_changing; // open and locked during a change
+    std::vector<JournalUnit> m_units;
+    // Each span's Original record, and the unit that recorded it.
+    std::array<std::optional<std::pair<QByteArray, std::uint64_t>>, kJournalSpans> m_originals;
+    std::uint64_t m_lastSequence = 0;
+    std::uint64_t m_epoch = 0;
     std::int64_t m_readSize = 0; // bytes of the file read and verified
-    bool m_wholeFile = true;     // whether the file held nothing beyond m_readSize
-    bool m_unwritable = false;   // the file could not be written: only memory is kept
-    bool m_foreign = false;      // a newer QOB's journal: left as it is
+    std::uint64_t m_generation = 0;
+    std::uint32_t m_version = kJournalVersion;
+    std::int64_t m_records = 0;  // records read since the file was last read whole
     bool m_damageTold = false;   // the damage read last was told already
+    bool m_problemTold = false;  // why the history will not outlive the program, told once
     QString m_damage;
+    QString m_problem;
 };

@@ -2,9 +2,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-#include <set>
-
 namespace {
 
 // Whether every byte of now is the byte of before or of after at its place.
@@ -17,137 +14,115 @@ bool mixOf(const QByteArray& now, const QByteArray& before, const QByteArray& af
     return true;
 }
 
-QString spanSubject(const JournalEntry& entry) {
-    return partSubject(entry.side, entry.part);
+int spanOf(const JournalEntry& record) {
+    return *journalSpanAt(record.change.first);
 }
 
 } // namespace
 
-QByteArray spanBytes(const QByteArray& endzones, int span) {
-    const RomSpan bytes = journalSpan(span);
-    return endzones.mid(bytes.first - kEndzonesSpan.first, bytes.length());
+UnitVerdict judgeUnit(const JournalUnit& unit, const QByteArray& endzones) {
+    // A unit whose records were not all appended was cut off before its first ROM write.
+    if (!unit.whole())
+        return UnitVerdict::NotWritten;
+    bool allAfter = true;
+    bool allBefore = true;
+    for (const JournalEntry& record : unit.spans) {
+        const QByteArray now = spanBytes(endzones, spanOf(record));
+        const bool after = now == record.change.after;
+        const bool before = now == record.change.before;
+        if (!after && !before && !mixOf(now, record.change.before, record.change.after))
+            return UnitVerdict::NotOurs;
+        allAfter = allAfter && after;
+        allBefore = allBefore && before;
+    }
+    if (allAfter)
+        return UnitVerdict::Written;
+    return allBefore ? UnitVerdict::NotWritten : UnitVerdict::CutOff;
 }
 
-JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones,
-                           const JournalReading* open) {
-    JournalReading reading;
-    std::set<std::uint64_t> unwritten; // entries that never reached the file, or were put back
-    // The history starts at the entry with this number.
-    std::uint64_t start = open ? open->start : 0;
-    QString limit = open ? open->history.limit : QString();
-    QString notWritten; // a span that holds what it held before its newest entry
+void HistoryReplay::restartAfter(const JournalEntry& record) {
+    m_history.changes.clear();
+    m_history.done = 0;
+    m_history.limit = QStringLiteral("%1 was changed by another program since QOB changed it; "
+                                     "the history reaches back only to then.")
+                          .arg(partSubject(record.side, record.part));
+}
 
-    // Each entry's span, found once: the spans are read one after the other.
-    std::vector<std::optional<int>> entrySpans;
-    entrySpans.reserve(entries.size());
-    for (const JournalEntry& entry : entries)
-        entrySpans.push_back(journalSpanAt(entry.change.first));
-
-    for (int span = 0; span < kJournalSpans; ++span) {
-        const JournalEntry* last = nullptr; // the newest entry of the span that reached it
-        std::optional<QByteArray> expected;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const JournalEntry& entry = entries[i];
-            if (entry.kind == EntryKind::Original || entrySpans[i] != span)
-                continue;
-            if (entry.kind == EntryKind::Repair) {
-                unwritten.insert(entry.target);
-            } else if (expected && entry.change.before != *expected) {
-                if (last && entry.change.before == last->change.before &&
-                    last->kind != EntryKind::Repair) {
-                    unwritten.insert(last->sequence);
-                } else {
-                    start = std::max(start, entry.sequence);
-                    limit = spanSubject(entry);
-                }
-            }
-            expected = entry.change.after;
-            last = &entry;
-        }
-        if (!last)
-            continue;
-        const QByteArray now = spanBytes(endzones, span);
-        const QByteArray& before = last->change.before;
-        const QByteArray& after = last->change.after;
-        // A repair puts back the before-bytes of the entry it mends: its own after-bytes.
-        const QByteArray& repair = last->kind == EntryKind::Repair ? after : before;
-        if (now == after) {
-            reading.lastWritten[span] = after;
-        } else if (now == before && last->kind != EntryKind::Repair) {
-            // Cut off before its write, or the file was put back since (a fresh copy of it).
-            unwritten.insert(last->sequence);
-            reading.lastWritten[span] = before;
-            notWritten = spanSubject(*last);
-        } else if (mixOf(now, before, after)) {
-            reading.torn.push_back({*last, repair});
-            unwritten.insert(last->kind == EntryKind::Repair ? last->target : last->sequence);
-            reading.lastWritten[span] = now;
-        } else if (!open) {
-            start = std::max(start, last->sequence + 1);
-            limit = spanSubject(*last);
-        }
+void HistoryReplay::apply(const JournalUnit& unit, const QByteArray& endzones) {
+    // The records of a span follow on from each other: one whose before-bytes are not the
+    // last one's after-bytes was written over another program's change.
+    for (const JournalEntry& record : unit.spans) {
+        SpanState& span = m_spans[static_cast<std::size_t>(spanOf(record))];
+        if (span.bytes && *span.bytes != record.change.before)
+            restartAfter(record);
     }
+    for (const JournalEntry& record : unit.spans)
+        m_spans[static_cast<std::size_t>(spanOf(record))] = {record.change.after, record.side,
+                                                             record.part};
 
-    // The changes, each as the Edit menu steps over it.
-    History& history = reading.history;
-    auto& changes = history.changes;
-    const auto clear = [&] {
+    auto& changes = m_history.changes;
+    std::size_t& done = m_history.done;
+    const JournalEntry& first = unit.spans.front();
+    const auto forget = [&] {
+        // A step over a change no longer known (trimmed away): what came before it is gone.
         changes.clear();
-        history.done = 0;
+        done = 0;
     };
-    for (const JournalEntry& entry : entries) {
-        if (entry.sequence < start || unwritten.contains(entry.sequence) ||
-            entry.kind == EntryKind::Original || entry.kind == EntryKind::Repair ||
-            unwritten.contains(entry.target))
-            continue;
-        const bool newest = history.done > 0 && changes[history.done - 1].id == entry.target;
-        const bool next = history.done < changes.size() && changes[history.done].id == entry.target;
-        switch (entry.kind) {
-        case EntryKind::Edit:
-        case EntryKind::Revert:
-            if (entry.target != entry.sequence) {
-                // A revert's further spans belong to the change its first one began.
-                if (newest)
-                    changes[history.done - 1].spans.push_back(entry.change);
-                break;
-            }
-            changes.resize(history.done);
-            changes.push_back({entry.sequence,
-                               QDateTime::fromMSecsSinceEpoch(entry.time, Qt::UTC),
-                               entry.side,
-                               entry.part,
-                               entry.kind == EntryKind::Revert,
-                               entry.frontEnd,
-                               {entry.change},
-                               endzones});
-            ++history.done;
-            break;
-        case EntryKind::Undo:
-            if (newest)
-                --history.done;
-            else if (!next) // not a further span of the undo before: a change no longer known
-                clear();
-            break;
-        case EntryKind::Redo:
-            if (next)
-                ++history.done;
-            else if (!newest)
-                clear();
-            break;
-        default:
-            break;
-        }
+    switch (unit.kind()) {
+    case EntryKind::Edit:
+    case EntryKind::Revert: {
+        changes.resize(done);
+        HistoryChange change{unit.id,
+                             QDateTime::fromMSecsSinceEpoch(first.time, Qt::UTC),
+                             first.side,
+                             first.part,
+                             unit.kind() == EntryKind::Revert,
+                             first.frontEnd,
+                             {},
+                             endzones};
+        for (const JournalEntry& record : unit.spans)
+            change.spans.push_back(record.change);
+        changes.push_back(std::move(change));
+        ++done;
+        break;
     }
-    if (!notWritten.isEmpty())
-        history.limit = QStringLiteral("%1 holds what it held before QOB last changed it: that "
-                                       "change is not in the file.")
-                            .arg(notWritten);
-    reading.start = start;
-    if (!limit.isEmpty() && limit == (open ? open->history.limit : QString()))
-        history.limit = limit;
-    else if (start > 0)
-        history.limit = QStringLiteral("%1 was changed by another program since QOB changed it; "
-                                       "the history reaches back only to then.")
-                            .arg(limit);
-    return reading;
+    case EntryKind::Undo:
+        if (done > 0 && changes[done - 1].id == first.target)
+            --done;
+        else
+            forget();
+        break;
+    case EntryKind::Redo:
+        if (done < changes.size() && changes[done].id == first.target)
+            ++done;
+        else
+            forget();
+        break;
+    default: // a put-back of version 1: it moves no change
+        break;
+    }
+}
+
+void HistoryReplay::startAfterOtherPrograms(const QByteArray& endzones,
+                                            const std::array<bool, kJournalSpans>& skip) {
+    for (int index = 0; index < kJournalSpans; ++index) {
+        SpanState& span = m_spans[static_cast<std::size_t>(index)];
+        if (skip[static_cast<std::size_t>(index)] || !span.bytes)
+            continue;
+        const QByteArray now = spanBytes(endzones, index);
+        if (now == *span.bytes)
+            continue;
+        JournalEntry record;
+        record.side = span.side;
+        record.part = span.part;
+        restartAfter(record);
+        // Not QOB's bytes: nothing QOB wrote there may be taken back or reverted over them.
+        span.bytes.reset();
+    }
+}
+
+QString cutOffSubject(const JournalUnit& unit) {
+    if (unit.spans.size() > 1 || unit.kind() == EntryKind::Revert)
+        return QStringLiteral("A change to several end zones");
+    return partSubject(unit.spans.front().side, unit.spans.front().part);
 }

@@ -5,38 +5,50 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
-// What a journal's entries and the ROM's end zones say together: which entries reached the
-// file, the history they give, and what QOB last wrote to each span.
-//
-// The outcome of each entry is read from the ROM itself. The entries of a span follow on from
-// each other, so an entry whose before-bytes are not the last one's after-bytes tells that the
-// last one never reached the file (when they are that one's before-bytes too) or that another
-// program changed the span in between (otherwise: the history then starts at it). The newest
-// entry of a span is judged by what the span holds now: its after-bytes (written), its
-// before-bytes (never written), a mix of the two (cut off half written: torn), or anything else
-// (another program's work since: the history then starts after it).
-struct JournalReading {
-    History history;
-    // What QOB last wrote to each span, as far as the journal tells: the bytes it should hold.
-    std::array<std::optional<QByteArray>, kJournalSpans> lastWritten;
-    // Newest entries cut off half written, and the bytes that put each span back.
-    struct Torn {
-        JournalEntry entry;
-        QByteArray repair;
+// What the journal's units and the ROM's end zones say together: what became of a change that
+// was cut off, the history that the finished changes give, and what QOB last wrote to each
+// span. docs/history-journal.md gives the rules.
+
+// What the ROM's bytes say of an open unit: only an open unit is ever judged by them.
+enum class UnitVerdict {
+    Written,    // every span holds its after-bytes: the writes finished, the commit was lost
+    NotWritten, // every span holds its before-bytes, or the unit was cut off before its writes
+    CutOff,     // each span holds its before- or after-bytes or a mix, and not all alike
+    NotOurs,    // a span holds something else: another program changed it since
+};
+UnitVerdict judgeUnit(const JournalUnit& unit, const QByteArray& endzones);
+
+// The history that the journal's finished changes give, one change at a time, oldest first.
+class HistoryReplay {
+public:
+    // Adds a committed unit; the endzones are the ROM's bytes that its words read it against.
+    void apply(const JournalUnit& unit, const QByteArray& endzones);
+    // When the ROM is opened: a span that holds anything but what QOB last wrote there was
+    // changed by another program since, and the history starts after it. Spans marked in
+    // skip (those of a change cut off) are passed over.
+    void startAfterOtherPrograms(const QByteArray& endzones,
+                                 const std::array<bool, kJournalSpans>& skip = {});
+
+    const History& history() const { return m_history; }
+    // What QOB last wrote to the span, as far as the history tells: the bytes it should hold.
+    const std::optional<QByteArray>& lastWritten(int span) const {
+        return m_spans[static_cast<std::size_t>(span)].bytes;
+    }
+
+private:
+    // The history starts again after a span another program changed, and says so.
+    void restartAfter(const JournalEntry& record);
+
+    struct SpanState {
+        std::optional<QByteArray> bytes; // its newest record's after-bytes
+        EndzoneSide side = EndzoneSide::Left;
+        EndzonePart part = EndzonePart::Name;
     };
-    std::vector<Torn> torn;
-    // The number of the first entry the history may hold.
-    std::uint64_t start = 0;
+    History m_history;
+    std::array<SpanState, kJournalSpans> m_spans;
 };
 
-// When a ROM is opened (open is nullptr), the history starts after the newest entry of a span
-// that another program has changed since. While it stays open (open is the reading then), the
-// history starts where it started then, and another program's later change stays in it: a step
-// over it is refused.
-JournalReading readJournal(const std::vector<JournalEntry>& entries, const QByteArray& endzones,
-                           const JournalReading* open = nullptr);
-
-// The span's bytes in the end zones' bytes.
-QByteArray spanBytes(const QByteArray& endzones, int span);
+// The words of a notice about a change cut off half written: its subject ("The left endzone
+// name", "Revert to Original") and whether it is one span.
+QString cutOffSubject(const JournalUnit& unit);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -53,8 +54,13 @@ public:
     // Tries once to take an advisory lock on the whole file, held until the file is closed.
     // Other copies of this program honour it: a shared lock lets other readers in but keeps
     // writers out, an exclusive one keeps everybody out. Busy when another holds a lock that
-    // keeps this one out. A file system that keeps no locks counts as Locked.
+    // keeps this one out. Where the system's usual lock is not kept, another kind that other
+    // copies of the program also take; a file system that keeps none at all counts as Locked.
     LockResult tryLock(Lock kind);
+    // tryLock, again and again until wait has passed; Busy after that. Polled rather than
+    // waited for inside the system, so that a lock that is never given up cannot keep the
+    // window from answering for longer than wait.
+    LockResult lockWithin(Lock kind, std::chrono::milliseconds wait);
 
     // Reads up to size bytes at offset with one call; returns how many it read (fewer when the
     // system gives fewer, none at the end of the file), or -1.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,10 +91,20 @@ NativeFile::LockResult NativeFile::tryLock(Lock kind) {
     if (uninterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &range); }) == 0)
         return LockResult::Locked;
     const int error = errno;
-    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP)
-        return LockResult::Locked; // no locks here: nobody else can take one either
     if (error == EAGAIN || error == EACCES)
         return LockResult::Busy;
+    if (error != ENOLCK && error != EINVAL && error != EOPNOTSUPP)
+        return fail(), LockResult::Failed;
+    // A file system without open file description locks: the whole-file lock of flock(), which
+    // also belongs to the open file and ends with close(), and which two copies of the program
+    // on this file system both take.
+    const int operation = (kind == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    if (uninterrupted([&] { return ::flock(fd, operation); }) == 0)
+        return LockResult::Locked;
+    if (errno == EWOULDBLOCK)
+        return LockResult::Busy;
+    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
+        return LockResult::Locked; // no locks here at all: nobody else can take one either
     return fail(), LockResult::Failed;
 }
 

@@ -6,6 +6,7 @@
 #include "endzone_name.h"
 #include "ips_patch.h"
 #include "journal_reading.h"
+#include "journal_spans.h"
 #include "message_text.h"
 #include "patch_file.h"
 #include "rom_error.h"
@@ -27,115 +28,194 @@ constexpr int kQuotedNameLength = 20;
 
 } // namespace
 
+// One change step: the ROM opened and locked for writing, the journal's news read under its
+// own exclusive lock, and a change cut off before settled, before the step writes anything.
+class RomEditor::ChangeStep {
+public:
+    explicit ChangeStep(RomEditor& editor)
+        : m_editor(editor), m_rom(editor.m_romPath, LockedRom::Purpose::Change) {
+        editor.m_journal->refresh(true);
+        editor.takeJournalNotices();
+        try {
+            editor.m_endzones = m_rom.endzones();
+            editor.settleCutOffChange(m_rom);
+        } catch (...) {
+            editor.m_journal->endChange();
+            throw;
+        }
+        editor.m_endzones = m_rom.endzones();
+        editor.showHistory(false);
+    }
+    ~ChangeStep() { m_editor.m_journal->endChange(); }
+    ChangeStep(const ChangeStep&) = delete;
+    ChangeStep& operator=(const ChangeStep&) = delete;
+
+    LockedRom& rom() { return m_rom; }
+
+private:
+    RomEditor& m_editor;
+    LockedRom m_rom;
+};
+
 RomEditor::RomEditor(FrontEnd frontEnd)
-    : m_frontEnd(frontEnd), m_reading(std::make_unique<JournalReading>()) {}
+    : m_frontEnd(frontEnd), m_replay(std::make_unique<HistoryReplay>()) {}
 
 RomEditor::~RomEditor() = default;
 RomEditor::RomEditor(RomEditor&&) noexcept = default;
 RomEditor& RomEditor::operator=(RomEditor&&) noexcept = default;
 
-QStringList RomEditor::acceptRom(const std::filesystem::path& path) {
+QStringList RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purpose) {
     m_romPath = path;
+    m_purpose = purpose;
     const QString canonical = QFileInfo(pathText(path)).canonicalFilePath();
     m_journal = std::make_unique<ChangeJournal>(
         canonical.isEmpty() ? path : std::filesystem::path(canonical.toStdU16String()));
-    m_toldUnwritable = false;
     m_notices.clear();
-    *m_reading = {};
+    *m_replay = {};
+    m_applied = 0;
+    m_epoch = m_journal->epoch();
+    m_history = {};
     // A ROM without a journal has no history to read: accepting it touches only the path.
     std::error_code error;
-    m_opened = true;
     if (!std::filesystem::exists(m_journal->path(), error))
         return {};
-    m_opened = false;
     try {
-        reload();
-        repairTornSpans();
-        m_opened = true;
+        look(true);
+        if (purpose == OpenFor::Editing && m_journal->openUnit()) {
+            try {
+                const ChangeStep settled(*this);
+            } catch (const RomError& error) {
+                m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was "
+                                            "stopped; QOB could not put back what it held "
+                                            "before: %3")
+                                 .arg(cutOffSubject(*m_journal->openUnit()),
+                                      shownPath(m_romPath.filename()), error.message());
+            }
+        }
     } catch (const RomError&) {
         // The file went away or changed since it was checked: the edits will say so.
-        *m_reading = {};
+        m_history = {};
     }
     return takeNotices();
 }
 
-RomCheck RomEditor::openRom(const std::filesystem::path& path) {
+RomCheck RomEditor::openRom(const std::filesystem::path& path, OpenFor purpose) {
     RomCheck check = ::checkRom(path);
     if (check.result == CheckResult::Supported)
-        check.notices = acceptRom(path);
+        check.notices = acceptRom(path, purpose);
     return check;
 }
 
-void RomEditor::reload(bool forChange) {
-    readEndzonesLocked(
-        m_romPath,
-        [&](const QByteArray& endzones) {
-            m_journal->refresh();
-            m_endzones = endzones;
-        },
-        forChange);
+void RomEditor::look(bool opening) {
+    const LockedRom rom(m_romPath, LockedRom::Purpose::Read);
+    m_journal->refresh();
+    takeJournalNotices();
+    m_endzones = rom.endzones();
+    showHistory(opening);
+}
+
+void RomEditor::showHistory(bool opening) {
+    if (m_journal->epoch() != m_epoch) {
+        // The journal was read anew: its units are not the ones replayed.
+        *m_replay = {};
+        m_applied = 0;
+        m_epoch = m_journal->epoch();
+    }
+    const std::vector<JournalUnit>& units = m_journal->units();
+    for (; m_applied < units.size() && units[m_applied].state != JournalUnit::State::Open;
+         ++m_applied)
+        if (units[m_applied].state == JournalUnit::State::Committed)
+            m_replay->apply(units[m_applied], m_endzones);
+
+    const JournalUnit* open = m_journal->openUnit();
+    std::optional<UnitVerdict> verdict;
+    std::array<bool, kJournalSpans> cutOff{};
+    if (open) {
+        verdict = judgeUnit(*open, m_endzones);
+        for (const JournalEntry& record : open->spans)
+            cutOff[static_cast<std::size_t>(*journalSpanAt(record.change.first))] = true;
+    }
+    if (opening)
+        m_replay->startAfterOtherPrograms(m_endzones, cutOff);
+    if (verdict == UnitVerdict::Written) {
+        // Its writes finished; only its commit is missing until the next change writes it.
+        HistoryReplay withIt = *m_replay;
+        withIt.apply(*open, m_endzones);
+        m_history = withIt.history();
+    } else {
+        m_history = m_replay->history();
+    }
+    if (opening && verdict == UnitVerdict::CutOff && m_purpose == OpenFor::Reading)
+        m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was stopped; "
+                                    "opening the rom in QOB, or its next change, puts back what "
+                                    "it held before.")
+                         .arg(cutOffSubject(*open), shownPath(m_romPath.filename()));
+}
+
+void RomEditor::settleCutOffChange(LockedRom& rom) {
+    const JournalUnit* open = m_journal->openUnit();
+    if (!open)
+        return;
+    const JournalUnit unit = *open;
+    switch (judgeUnit(unit, rom.endzones())) {
+    case UnitVerdict::Written:
+        m_journal->commit(unit.id);
+        break;
+    case UnitVerdict::NotWritten:
+    case UnitVerdict::NotOurs:
+        m_journal->rollback(unit.id);
+        break;
+    case UnitVerdict::CutOff: {
+        // Every span back to what it held before, all of them or none.
+        std::vector<RomChange> back;
+        for (const JournalEntry& record : unit.spans) {
+            const QByteArray now = spanBytes(rom.endzones(), *journalSpanAt(record.change.first));
+            if (now != record.change.before)
+                back.push_back({record.change.first, now, record.change.before});
+        }
+        rom.write(back);
+        m_journal->rollback(unit.id);
+        m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was stopped; "
+                                    "QOB has put back what it held before.")
+                         .arg(cutOffSubject(unit), shownPath(m_romPath.filename()));
+        break;
+    }
+    }
+    takeJournalNotices();
+}
+
+std::uint64_t RomEditor::writeChange(LockedRom& rom, EntryKind kind, std::uint64_t target,
+                                     const std::vector<SpanWrite>& spans,
+                                     const std::vector<RomChange>& writes) {
+    const std::uint64_t id = m_journal->begin(kind, m_frontEnd, target, spans);
+    takeJournalNotices();
+    try {
+        rom.write(writes);
+    } catch (const RomError& error) {
+        // The ROM is as it was, and the journal says so; or it may hold a mix, and the journal
+        // leaves the change open for the next open to judge.
+        if (!error.fileUnsure())
+            m_journal->rollback(id);
+        takeJournalNotices();
+        throw;
+    }
+    m_journal->commit(id);
+    takeJournalNotices();
+    m_endzones = rom.endzones();
+    showHistory(false);
+    return id;
+}
+
+void RomEditor::takeJournalNotices() {
     if (const QString damage = m_journal->takeDamage(); !damage.isEmpty())
         m_notices << damage;
-    *m_reading =
-        readJournal(m_journal->entries(), m_endzones, m_opened ? m_reading.get() : nullptr);
-}
-
-void RomEditor::repairTornSpans() {
-    if (m_reading->torn.empty())
-        return;
-    for (const auto& torn : std::vector(m_reading->torn)) {
-        const int span = *journalSpanAt(torn.entry.change.first);
-        const std::uint64_t mended =
-            torn.entry.kind == EntryKind::Repair ? torn.entry.target : torn.entry.sequence;
-        std::uint64_t target = mended;
-        if (rewriteSpan(m_romPath, torn.entry.change.first, spanBytes(m_endzones, span),
-                        torn.repair,
-                        recordAs(EntryKind::Repair, torn.entry.side, torn.entry.part, &target)))
-            m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was stopped; "
-                                        "QOB has put back what it held before.")
-                             .arg(torn.entry.part == EndzonePart::Name
-                                      ? nameSubject(torn.entry.side)
-                                      : colourSubject(torn.entry.side),
-                                  shownPath(m_romPath.filename()));
-    }
-    reload();
-}
-
-BeforeWrite RomEditor::recordAs(EntryKind kind, EndzoneSide side, EndzonePart part,
-                                std::uint64_t* target) {
-    return [this, kind, side, part, target](const RomChange& change, const QByteArray& endzones) {
-        // The entry covers the whole span, so that the span's entries follow on from each other.
-        const int span = *journalSpanAt(change.first);
-        const RomSpan whole = journalSpan(span);
-        const QByteArray before = spanBytes(endzones, span);
-        QByteArray after = before;
-        after.replace(change.first - whole.first, change.after.size(), change.after);
-        m_journal->refresh();
-        JournalEntry entry{kind,
-                           m_journal->nextSequence(),
-                           QDateTime::currentMSecsSinceEpoch(),
-                           side,
-                           part,
-                           m_frontEnd,
-                           0,
-                           {whole.first, before, after}};
-        // An edit, or the first span of a revert, begins a change of its own.
-        if (*target == 0)
-            *target = entry.sequence;
-        entry.target = *target;
-        const QString problem = m_journal->append({entry});
-        if (!problem.isEmpty() && !m_toldUnwritable) {
-            m_toldUnwritable = true;
-            m_notices << QStringLiteral("Changes to \"%1\" cannot be undone after QOB closes: %2.")
-                             .arg(shownPath(m_romPath.filename()), problem);
-        }
-        m_endzones = endzones;
-        m_endzones.replace(whole.first - kEndzonesSpan.first, after.size(), after);
-    };
+    if (const QString problem = m_journal->takeProblem(); !problem.isEmpty())
+        m_notices << QStringLiteral("Changes to \"%1\" cannot be undone after QOB closes: %2.")
+                         .arg(shownPath(m_romPath.filename()), problem);
 }
 
 const History& RomEditor::history() const {
-    return m_reading->history;
+    return m_history;
 }
 
 StepOutcome RomEditor::undo() {
@@ -148,93 +228,78 @@ StepOutcome RomEditor::redo() {
 
 StepOutcome RomEditor::step(bool undo) {
     requireRom();
-    // The change the history offered until now: when it is gone from the history read anew,
-    // another program changed its span since.
+    // The change the history offered until now, which the Edit menu names.
     const auto offered = [this, undo]() -> std::optional<HistoryChange> {
-        const History& history = m_reading->history;
-        if (undo ? !history.canUndo() : !history.canRedo())
+        if (undo ? !m_history.canUndo() : !m_history.canRedo())
             return std::nullopt;
-        return history.changes[undo ? history.done - 1 : history.done];
+        return m_history.changes[undo ? m_history.done - 1 : m_history.done];
     };
     const std::optional<HistoryChange> before = offered();
-    reload(true);
+    ChangeStep step(*this);
     const std::optional<HistoryChange> now = offered();
     if (!now) {
+        // Gone from the history read anew: another program changed its span since.
         if (before)
             return {false, stepRefusal(*before, undo)};
         return {false, undo ? QStringLiteral("There is nothing to undo.")
                             : QStringLiteral("There is nothing to redo.")};
     }
+    if (!before || before->id != now->id)
+        return {false, QStringLiteral("Another copy of QOB has changed \"%1\" since; nothing was "
+                                      "%2. The Edit menu now names its newest change.")
+                           .arg(shownPath(m_romPath.filename()),
+                                undo ? QStringLiteral("undone") : QStringLiteral("redone"))};
     const HistoryChange& change = *now;
-    // Every span must hold what the history left there; a revert's spans are taken back last
-    // first.
-    std::vector<RomChange> spans = change.spans;
-    if (undo)
-        std::reverse(spans.begin(), spans.end());
-    for (const RomChange& span : spans)
-        if (spanBytes(m_endzones, *journalSpanAt(span.first)) != (undo ? span.after : span.before))
+    // Every span must hold what the history left there.
+    std::vector<SpanWrite> spans;
+    std::vector<RomChange> writes;
+    for (const RomChange& span : change.spans) {
+        const int index = *journalSpanAt(span.first);
+        const QByteArray& from = undo ? span.after : span.before;
+        const QByteArray& to = undo ? span.before : span.after;
+        if (spanBytes(m_endzones, index) != from)
             return {false, stepRefusal(change, undo)};
-    std::uint64_t target = change.id;
-    try {
-        for (const RomChange& span : spans) {
-            const int index = *journalSpanAt(span.first);
-            const EndzonePart part = change.revert
-                                         ? (index == 0 ? EndzonePart::Colour : EndzonePart::Name)
-                                         : change.part;
-            const EndzoneSide side =
-                change.revert ? (index == 2 ? EndzoneSide::Right : EndzoneSide::Left) : change.side;
-            if (!rewriteSpan(
-                    m_romPath, span.first, undo ? span.after : span.before,
-                    undo ? span.before : span.after,
-                    recordAs(undo ? EntryKind::Undo : EntryKind::Redo, side, part, &target))) {
-                reload();
-                return {false, stepRefusal(change, undo)};
-            }
-        }
-    } catch (const RomError&) {
-        reload();
-        throw;
+        const JournalSpan& where = journalSpan(index);
+        spans.push_back({index, change.revert ? where.side : change.side,
+                         change.revert ? where.part : change.part, from, to});
+        writes.push_back({span.first, from, to});
     }
-    *m_reading = readJournal(m_journal->entries(), m_endzones, m_reading.get());
+    writeChange(step.rom(), undo ? EntryKind::Undo : EntryKind::Redo, change.id, spans, writes);
     return {true, stepConfirmation(change, undo)};
 }
 
 StepOutcome RomEditor::revertToOriginal() {
     requireRom();
-    reload(true);
+    ChangeStep step(*this);
     const QString file = shownPath(m_romPath.filename());
     QStringList skipped;
-    std::uint64_t target = 0;
+    std::vector<SpanWrite> spans;
+    std::vector<RomChange> writes;
     bool known = false;
-    try {
-        for (int span = 0; span < kJournalSpans; ++span) {
-            const std::optional<QByteArray> original = m_journal->original(span);
-            if (!original)
-                continue;
-            known = true;
-            const QByteArray now = spanBytes(m_endzones, span);
-            if (now == *original)
-                continue;
-            const EndzonePart part = span == 0 ? EndzonePart::Colour : EndzonePart::Name;
-            const EndzoneSide side = span == 2 ? EndzoneSide::Right : EndzoneSide::Left;
-            const QString subject =
-                span == 0 ? QStringLiteral("The endzone colors") : nameSubject(side);
-            const auto& last = m_reading->lastWritten[static_cast<std::size_t>(span)];
-            if (!last || now != *last ||
-                !rewriteSpan(m_romPath, journalSpan(span).first, now, *original,
-                             recordAs(EntryKind::Revert, side, part, &target)))
-                skipped << (span == 0 ? QStringLiteral("%1 have been changed by another program "
-                                                       "since and were left as they are.")
-                                      : QStringLiteral("%1 has been changed by another program "
-                                                       "since and was left as it is."))
-                               .arg(subject);
+    for (const JournalSpan& where : kJournalSpanTable) {
+        const std::optional<QByteArray> original = m_journal->original(where.index);
+        if (!original)
+            continue;
+        known = true;
+        const QByteArray now = spanBytes(m_endzones, where.index);
+        if (now == *original)
+            continue;
+        const auto& last = m_replay->lastWritten(where.index);
+        if (!last || now != *last) {
+            skipped << (where.part == EndzonePart::Colour
+                            ? QStringLiteral("The endzone colors have been changed by another "
+                                             "program since and were left as they are.")
+                            : QStringLiteral("%1 has been changed by another program since and "
+                                             "was left as it is.")
+                                  .arg(nameSubject(where.side)));
+            continue;
         }
-    } catch (const RomError&) {
-        reload();
-        throw;
+        spans.push_back({where.index, where.side, where.part, now, *original});
+        writes.push_back({where.bytes.first, now, *original});
     }
-    *m_reading = readJournal(m_journal->entries(), m_endzones, m_reading.get());
-    if (target == 0 && skipped.isEmpty())
+    const std::uint64_t id =
+        spans.empty() ? 0 : writeChange(step.rom(), EntryKind::Revert, 0, spans, writes);
+    if (id == 0 && skipped.isEmpty())
         return {false, known ? QStringLiteral("The end zones of \"%1\" are as QOB first found "
                                               "them; nothing was written.")
                                    .arg(file)
@@ -242,18 +307,17 @@ StepOutcome RomEditor::revertToOriginal() {
                                               "there is nothing to revert.")
                                    .arg(file)};
     QStringList parts;
-    if (target != 0) {
-        const History& now = m_reading->history;
+    if (id != 0) {
         QStringList restored;
-        if (now.canUndo() && now.changes[now.done - 1].id == target)
-            for (const ChangeWords& words : changeWords(now.changes[now.done - 1]))
+        if (m_history.canUndo() && m_history.changes[m_history.done - 1].id == id)
+            for (const ChangeWords& words : changeWords(m_history.changes[m_history.done - 1]))
                 restored << QStringLiteral("the %1 is %2 again").arg(words.subject, words.after);
         parts << QStringLiteral("The end zones of \"%1\" are as QOB first found them%2%3.")
                      .arg(file, restored.isEmpty() ? QString() : QStringLiteral(": "),
                           restored.join(QStringLiteral(", ")));
     }
     parts << skipped;
-    return {target != 0, parts.join(u' ')};
+    return {id != 0, parts.join(u' ')};
 }
 
 QStringList RomEditor::takeNotices() {
@@ -290,23 +354,29 @@ QString RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart 
                              RomChange* change) {
     if (change)
         *change = {};
-    if (!edit.patch.empty()) {
-        requireRom();
-        std::uint64_t target = 0;
-        try {
-            writePatch(m_romPath, edit.patch, change,
-                       recordAs(EntryKind::Edit, side, part, &target));
-        } catch (const RomError&) {
-            // The entry may be in the journal; the ROM tells that it never reached the file.
-            try {
-                reload();
-            } catch (const RomError&) {
-            }
-            throw;
-        }
-        if (target != 0)
-            *m_reading = readJournal(m_journal->entries(), m_endzones, m_reading.get());
+    if (edit.patch.empty())
+        return edit.confirmation;
+    requireRom();
+    ChangeStep step(*this);
+    // The record covers the whole span; the ROM's write, the bytes the patch touches.
+    const int span = journalSpanOf(side, part);
+    const RomOffset spanFirst = journalSpan(span).bytes.first;
+    const QByteArray before = spanBytes(m_endzones, span);
+    QByteArray after = before;
+    RomOffset first = edit.patch.front().offset;
+    RomOffset last = first;
+    for (const BytePatch& byte : edit.patch) {
+        after[byte.offset - spanFirst] = static_cast<char>(byte.value);
+        first = std::min(first, byte.offset);
+        last = std::max(last, byte.offset);
     }
+    if (after == before)
+        return edit.confirmation; // nothing to write, nor to record
+    const RomChange written{first, before.mid(first - spanFirst, last - first + 1),
+                            after.mid(first - spanFirst, last - first + 1)};
+    writeChange(step.rom(), EntryKind::Edit, 0, {{span, side, part, before, after}}, {written});
+    if (change)
+        *change = written;
     return edit.confirmation;
 }
 

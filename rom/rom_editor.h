@@ -11,6 +11,8 @@
 #include <memory>
 
 enum class EntryKind : std::uint8_t;
+class LockedRom;
+struct SpanWrite;
 
 // A patch file that an edit is written to instead of the ROM.
 struct PatchFile {
@@ -42,16 +44,22 @@ public:
     // Full path of the accepted ROM; empty until one is accepted.
     const std::filesystem::path& RomPath() const { return m_romPath; }
 
+    // What a ROM is opened for: to edit it (the window, qob-cli's edits and steps), or only to
+    // read it and its history (qob-cli show and history), which never writes the ROM or its
+    // journal.
+    enum class OpenFor { Editing, Reading };
+
     // Makes path the ROM that later edits write to, and reads its history (see openRom). Call
     // it only for a Supported file. Returns the notices openRom gives.
-    QStringList acceptRom(const std::filesystem::path& path);
+    QStringList acceptRom(const std::filesystem::path& path, OpenFor purpose = OpenFor::Editing);
 
     // Checks the file at path (checkRom: one open of the file, which changes nothing) and
     // accepts it when it is Supported. Any other file leaves RomPath as it was; the outcome
-    // says why it cannot be edited. Accepting a ROM reads its history from its journal; when
-    // the newest change in it was cut off half written, its span is put back first, and the
-    // outcome's notices say so.
-    RomCheck openRom(const std::filesystem::path& path);
+    // says why it cannot be edited. Accepting a ROM reads its history from its journal. When
+    // the journal shows a change begun and never finished, opening it for Editing finishes it
+    // or puts back what its spans held before, under the ROM's write lock, and the outcome's
+    // notices say so; opening it for Reading says only that the next change will.
+    RomCheck openRom(const std::filesystem::path& path, OpenFor purpose = OpenFor::Editing);
 
     // The edits a front end can ask for, worked out before any file is touched. A name of more
     // than nine characters is refused with a RomError.
@@ -71,14 +79,16 @@ public:
     // returns the edit's confirmation.
     QString writePatchFile(const RomEdit& edit, const PatchFile& patch) const;
 
-    // The accepted ROM's changes, as its journal and this editor's own changes give them, read
-    // again from the journal before every step so that another copy's changes count too.
+    // The accepted ROM's changes, as its journal and this editor's own changes give them; what
+    // another copy appended to the journal is read before every step, so that it counts too.
     const History& history() const;
 
     // Takes back the newest change that is in the ROM, makes again the newest one taken back,
     // or puts back what QOB first found in every span it changed. Each writes only spans that
-    // still hold what QOB last wrote there; the outcome says what was done or why nothing was.
-    // Throws RomError, with the ROM as it was, when the file cannot be changed.
+    // still hold what QOB last wrote there, all of them or none, and only the change history()
+    // offered: when another copy changed the ROM since, nothing is written. The outcome says
+    // what was done or why nothing was. Throws RomError, with the ROM as it was, when the file
+    // cannot be changed.
     StepOutcome undo();
     StepOutcome redo();
     StepOutcome revertToOriginal();
@@ -88,25 +98,34 @@ public:
     QStringList takeNotices();
 
 private:
+    class ChangeStep;
+
     QString writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part, RomChange* change);
     void requireRom() const;
-    // Reads the ROM's end zones and the journal's news, and the history they give. forChange:
-    // before a change, opened and locked as the change will be (see readEndzonesLocked).
-    void reload(bool forChange = false);
-    // Puts back the spans that were cut off half written.
-    void repairTornSpans();
-    // The journal entry of a change about to be written, recorded before the ROM is written.
-    BeforeWrite recordAs(EntryKind kind, EndzoneSide side, EndzonePart part, std::uint64_t* target);
+    // Reads the ROM's end zones and the journal's news under a shared lock, and the history
+    // they give; opening: the ROM is being opened (see HistoryReplay::startAfterOtherPrograms).
+    void look(bool opening);
+    // The history as the journal and the end zones read last give it.
+    void showHistory(bool opening);
+    // Finishes or undoes a change the journal shows begun and never finished (see
+    // judgeUnit), under the ROM's write lock, before anything else is written.
+    void settleCutOffChange(LockedRom& rom);
+    // Every change in the same order: recorded in the journal (and on the disk), written to
+    // the ROM (and on the disk), committed. Returns the change's id.
+    std::uint64_t writeChange(LockedRom& rom, EntryKind kind, std::uint64_t target,
+                              const std::vector<SpanWrite>& spans,
+                              const std::vector<RomChange>& writes);
+    void takeJournalNotices();
     StepOutcome step(bool undo);
 
     FrontEnd m_frontEnd;
+    OpenFor m_purpose = OpenFor::Editing;
     std::filesystem::path m_romPath;
     std::unique_ptr<class ChangeJournal> m_journal;
-    std::unique_ptr<struct JournalReading> m_reading;
-    QByteArray m_endzones; // the end zones' bytes as last read or written
+    std::unique_ptr<class HistoryReplay> m_replay;
+    std::size_t m_applied = 0;    // the journal's units the replay has taken in
+    std::uint64_t m_epoch = 0;    // the journal's epoch they were taken from
+    History m_history;            // what history() gives
+    QByteArray m_endzones;        // the end zones' bytes as last read or written
     QStringList m_notices;
-    bool m_toldUnwritable = false;
-    // Whether the ROM's history was read when it was opened: from then on, another program's
-    // change keeps the history and refuses the steps over it.
-    bool m_opened = false;
 };

@@ -13,11 +13,6 @@
 
 namespace {
 
-// How long an edit or a check waits for another copy of the program to finish with the file:
-// long enough for any edit (one write and one sync), short enough that the window never seems
-// to hang.
-constexpr std::chrono::milliseconds kLockWait{2000};
-
 constexpr bool withinOneBlock(RomSpan span) {
     return span.first / kEditBlockSize == span.last / kEditBlockSize;
 }
@@ -54,30 +49,60 @@ QString systemReason(const NativeFile& file) {
                                const QString& state) {
     throw RomError(QStringLiteral("Could not finish the change to \"%1\": %2. %3; check it or "
                                   "restore a copy.")
-                       .arg(shownPath(path), why, state));
+                       .arg(shownPath(path), why, state),
+                   true);
 }
 
-// Writes back bytes that an edit had replaced, and waits until they are on the disk.
-bool putBack(NativeFile& file, RomOffset offset, const char* bytes, std::int64_t length) {
-    return file.writeAt(offset, bytes, length) == length && file.sync();
-}
-
-// Takes a lock of the given kind on file, trying again until wait has passed; Busy after that.
-// Polled rather than waited for inside the system, so that a lock that is never given up cannot
-// keep the window from answering for longer than wait.
-NativeFile::LockResult lockWithin(NativeFile& file, NativeFile::Lock kind,
-                                  std::chrono::milliseconds wait) {
-    auto result = file.tryLock(kind);
-    if (result != NativeFile::LockResult::Busy)
-        return result; // the usual case, which needs no clock
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    auto step = std::chrono::milliseconds(1);
-    while (result == NativeFile::LockResult::Busy && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(step);
-        step = std::min(step * 2, std::chrono::milliseconds(50));
-        result = file.tryLock(kind);
+// Writes each change's after-bytes with one write, then waits until all are on the disk. When a
+// write or the sync fails, it writes back the before-bytes of everything it wrote and waits for
+// them, so that the file is as it was, and throws RomError with the reason; when that fails
+// too, the RomError says that the file may hold a mix (fileUnsure).
+void writeChanges(NativeFile& file, const std::filesystem::path& path,
+                  const std::vector<RomChange>& changes) {
+    constexpr auto access = NativeFile::Access::ReadWrite;
+    // The before-bytes of the first count changes, and the first partial bytes of the next.
+    const auto putBack = [&](std::size_t count, std::int64_t partial) {
+        bool whole = true;
+        for (std::size_t i = 0; i < changes.size() && i <= count; ++i) {
+            const std::int64_t length = i < count ? changes[i].before.size() : partial;
+            if (length > 0)
+                whole = file.writeAt(changes[i].first, changes[i].before.constData(), length) ==
+                            length &&
+                        whole;
+        }
+        return whole && file.sync();
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const RomChange& change = changes[i];
+        const std::int64_t length = change.after.size();
+        const auto written = file.writeAt(change.first, change.after.constData(), length);
+        if (written == length)
+            continue;
+        // A write cut short (a full disk, a file size limit) put only the first bytes in place:
+        // the old ones go back so that the ROM is not left half changed.
+        const QString reason =
+            written < 0    ? systemReason(file)
+            : written == 0 ? QStringLiteral("no bytes could be written")
+                           : QStringLiteral("only %1 of %2 bytes could be written")
+                                 .arg(written)
+                                 .arg(length);
+        if (i == 0 && written <= 0)
+            refuse(path, access, reason);
+        if (!putBack(i, std::max<std::int64_t>(written, 0)))
+            refuseUnsure(path, reason,
+                         QStringLiteral("The changed part of the file may now be damaged"));
+        refuse(path, access, reason);
     }
-    return result;
+    if (!file.sync()) {
+        // After a failed sync the system's copy of the file can no longer be trusted to match
+        // the disk, nor the disk to hold the new bytes: write the old ones again, so that the
+        // file is as it was once that write is on the disk.
+        const QString reason = systemReason(file);
+        if (!putBack(changes.size(), 0))
+            refuseUnsure(path, reason,
+                         QStringLiteral("The file may now hold the new bytes or the old ones"));
+        refuse(path, access, reason);
+    }
 }
 
 // Checks, through the file opened at path, that it is a regular file long enough for every
@@ -98,7 +123,7 @@ std::int64_t lockRom(NativeFile& file, const std::filesystem::path& path,
     // edit rewrites bytes of the other side, and another edit in between would be lost.
     const auto kind =
         access == NativeFile::Access::Read ? NativeFile::Lock::Shared : NativeFile::Lock::Exclusive;
-    switch (lockWithin(file, kind, kLockWait)) {
+    switch (file.lockWithin(kind, kLockWait)) {
     case NativeFile::LockResult::Locked:
         break;
     case NativeFile::LockResult::Busy:
@@ -182,7 +207,7 @@ QString unreadableReason(NativeFile& file) {
 // false to have nothing written.
 template <typename Fill>
 bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset last,
-               RomChange* change, const BeforeWrite& beforeWrite, Fill fill) {
+               RomChange* change, Fill fill) {
     // The whole span goes out in one write, and it lies within one 512-byte block aligned to
     // 512: disks write such a block whole, so that even a power cut in the middle of the write
     // leaves all the old bytes or all the new ones, never a mix. Every edit of the program
@@ -196,11 +221,7 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
 
     NativeFile file;
     std::array<char, kRomSpanLimit> buffer;
-    // With a beforeWrite, the read takes in every end zone byte too: the bytes it is given.
-    const RomOffset readFirst = beforeWrite ? std::min(first, kEndzonesSpan.first) : first;
-    const RomOffset readLast = beforeWrite ? std::max(last, kEndzonesSpan.last) : last;
-    char* const span =
-        openSupportedRom(file, path, access, readFirst, readLast, buffer) + (first - readFirst);
+    char* const span = openSupportedRom(file, path, access, first, last, buffer);
     const std::int64_t length = last - first + 1;
 
     // Keep the span as it was, for putting it back when the write fails: it lies within one
@@ -210,42 +231,8 @@ bool writeSpan(const std::filesystem::path& path, RomOffset first, RomOffset las
     if (!fill(span))
         return false;
     const bool changed = std::memcmp(before.data(), span, static_cast<std::size_t>(length)) != 0;
-    if (beforeWrite && changed) {
-        // The end zones as they are in the file: the span's old bytes back in place.
-        const char* endzones = span - (first - kEndzonesSpan.first);
-        QByteArray region(endzones, kEndzonesSpan.length());
-        region.replace(first - kEndzonesSpan.first, length, before.data(), length);
-        beforeWrite({first, QByteArray(before.data(), length), QByteArray(span, length)}, region);
-    }
-    auto restoreSpan = [&] { std::memcpy(span, before.data(), static_cast<std::size_t>(length)); };
-
-    const auto written = file.writeAt(first, span, length);
-    if (written < 0)
-        refuse(path, access, systemReason(file));
-    if (written != length) {
-        // A write cut short (a full disk, a file size limit) put only the first bytes in place:
-        // put the old ones back so that the ROM is not left half changed.
-        if (written == 0)
-            refuse(path, access, QStringLiteral("no bytes could be written"));
-        const QString reason =
-            QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
-        restoreSpan();
-        if (!putBack(file, first, span, written))
-            refuseUnsure(path, reason,
-                         QStringLiteral("The changed part of the file may now be damaged"));
-        refuse(path, access, reason);
-    }
-    if (!file.sync()) {
-        // After a failed sync the system's copy of the file can no longer be trusted to match
-        // the disk, nor the disk to hold the new bytes: write the old ones again, so that the
-        // file is as it was once that write is on the disk.
-        const QString reason = systemReason(file);
-        restoreSpan();
-        if (!putBack(file, first, span, length))
-            refuseUnsure(path, reason,
-                         QStringLiteral("The file may now hold the new bytes or the old ones"));
-        refuse(path, access, reason);
-    }
+    writeChanges(file, path,
+                 {{first, QByteArray(before.data(), length), QByteArray(span, length)}});
     if (change && changed)
         *change = {first, QByteArray(before.data(), length), QByteArray(span, length)};
     return true;
@@ -304,8 +291,7 @@ RomCheck checkRom(const std::filesystem::path& path) {
     return check;
 }
 
-void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change,
-                const BeforeWrite& beforeWrite) {
+void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change) {
     if (change)
         *change = {};
     if (patch.empty())
@@ -317,7 +303,7 @@ void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomCha
         first = std::min(first, byte.offset);
         last = std::max(last, byte.offset);
     }
-    writeSpan(path, first, last, change, beforeWrite, [&](char* span) {
+    writeSpan(path, first, last, change, [&](char* span) {
         for (const BytePatch& byte : patch)
             span[byte.offset - first] = static_cast<char>(byte.value);
         return true;
@@ -325,12 +311,12 @@ void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomCha
 }
 
 bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByteArray& from,
-                 const QByteArray& to, const BeforeWrite& beforeWrite) {
+                 const QByteArray& to) {
     if (from.size() != to.size() || from.isEmpty())
         refuse(path, NativeFile::Access::ReadWrite,
                QStringLiteral("the bytes to write do not match the bytes they replace"));
     const auto length = static_cast<std::size_t>(to.size());
-    return writeSpan(path, first, first + to.size() - 1, nullptr, beforeWrite, [&](char* span) {
+    return writeSpan(path, first, first + to.size() - 1, nullptr, [&](char* span) {
         if (std::memcmp(span, from.constData(), length) != 0)
             return false;
         std::memcpy(span, to.constData(), length);
@@ -348,15 +334,32 @@ void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<c
         std::memmove(into.data(), span, into.size());
 }
 
-void readEndzonesLocked(const std::filesystem::path& path,
-                        const std::function<void(const QByteArray& endzones)>& with,
-                        bool forChange) {
-    NativeFile file;
+LockedRom::LockedRom(const std::filesystem::path& path, Purpose purpose)
+    : m_file(std::make_unique<NativeFile>()), m_path(path) {
     std::array<char, kRomSpanLimit> buffer;
-    const auto access = forChange ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    const char* span =
-        openSupportedRom(file, path, access, kEndzonesSpan.first, kEndzonesSpan.last, buffer);
-    with(QByteArray(span, kEndzonesSpan.length()));
+    const auto access =
+        purpose == Purpose::Change ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
+    const char* span = openSupportedRom(*m_file, path, access, kEndzonesSpan.first,
+                                        kEndzonesSpan.last, buffer);
+    m_endzones = QByteArray(span, kEndzonesSpan.length());
+}
+
+LockedRom::~LockedRom() = default;
+
+void LockedRom::write(const std::vector<RomChange>& changes) {
+    for (const RomChange& change : changes) {
+        const RomOffset last = change.first + change.after.size() - 1;
+        // Each write lies within one 512-byte block, which disks write whole (see writeSpan).
+        if (change.after.isEmpty() || change.before.size() != change.after.size() ||
+            change.first < kEndzonesSpan.first || last > kEndzonesSpan.last ||
+            change.first / kEditBlockSize != last / kEditBlockSize)
+            refuse(m_path, NativeFile::Access::ReadWrite,
+                   QStringLiteral("the bytes of the edit do not lie within one %1-byte block")
+                       .arg(kEditBlockSize));
+    }
+    writeChanges(*m_file, m_path, changes);
+    for (const RomChange& change : changes)
+        m_endzones.replace(change.first - kEndzonesSpan.first, change.after.size(), change.after);
 }
 
 QByteArray readRomImage(const std::filesystem::path& path) {

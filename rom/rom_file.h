@@ -5,13 +5,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <vector>
 #include <span>
 
 // How bytes reach the ROM file: every read and write of the program goes through here, each
 // with one open of the file, the checks that it is still a supported ROM, and one positioned
 // read. Where the bytes lie is the layout's business (rom_layout.h).
+
+// How long a step waits for another copy of the program to finish with the ROM or its journal:
+// long enough for any edit (a few writes and syncs), short enough that the window never seems
+// to hang.
+inline constexpr std::chrono::milliseconds kLockWait{2000};
 
 // Every edit's bytes lie within one block of this size, aligned to it (see writePatch).
 inline constexpr std::int64_t kEditBlockSize = 512;
@@ -39,29 +46,43 @@ RomCheck checkRom(const std::filesystem::path& path);
 // written; the message says whether the file is as it was or may have been left changed.
 // When change is given it receives the span and its bytes before and after, from the same
 // read that checked the file; it stays empty when the patch is empty or changes no byte.
-//
-// When beforeWrite is given, the one read also fetches every byte of kEndzonesSpan, and
-// beforeWrite is called with the change and those bytes (as they are before the write) once
-// the span has been read and changed in memory and before anything is written, while the ROM
-// is locked: the place to record the change somewhere else first. It is not called when the
-// change leaves every byte as it was. What it throws ends the step with nothing written.
-using BeforeWrite = std::function<void(const RomChange& change, const QByteArray& endzones)>;
+
 void writePatch(const std::filesystem::path& path, const RomPatch& patch,
-                RomChange* change = nullptr, const BeforeWrite& beforeWrite = {});
+                RomChange* change = nullptr);
 
 // Writes to over the span at first in the same one step as writePatch, but only if the span
 // holds exactly from now. Returns false, having written nothing, when it holds anything else.
 // Throws RomError like writePatch.
 bool rewriteSpan(const std::filesystem::path& path, RomOffset first, const QByteArray& from,
-                 const QByteArray& to, const BeforeWrite& beforeWrite = {});
+                 const QByteArray& to);
 
-// Calls with with every byte of kEndzonesSpan, read with one read of the ROM at path, while the
-// ROM stays locked against writers (a shared lock: other readers may read meanwhile). Throws
-// RomError like readRomSpan. forChange: the read comes before a change, and the file is opened
-// and locked as writePatch does, with its words when it cannot be ("Could not change ...").
-void readEndzonesLocked(const std::filesystem::path& path,
-                        const std::function<void(const QByteArray& endzones)>& with,
-                        bool forChange = false);
+// The ROM opened, checked and locked for one step of the editor, with every byte of
+// kEndzonesSpan read by one read: for Read a shared lock (other readers may read meanwhile),
+// for Change an exclusive one, which keeps every other copy of the program out until it goes.
+// Throws RomError like readRomSpan, and for Change with writePatch's words ("Could not
+// change ...").
+class LockedRom {
+public:
+    enum class Purpose { Read, Change };
+    LockedRom(const std::filesystem::path& path, Purpose purpose);
+    ~LockedRom();
+    LockedRom(const LockedRom&) = delete;
+    LockedRom& operator=(const LockedRom&) = delete;
+
+    // The end zones' bytes, as read and as written since.
+    const QByteArray& endzones() const { return m_endzones; }
+
+    // Writes every change's after-bytes at its offset, one write each (each within one
+    // 512-byte block of the end zones), then waits until all are on the disk: all of them or,
+    // when a write or the sync fails, none. Throws RomError then, with the file as it was, or
+    // with fileUnsure() when putting the old bytes back failed too.
+    void write(const std::vector<RomChange>& changes);
+
+private:
+    std::unique_ptr<class NativeFile> m_file;
+    std::filesystem::path m_path;
+    QByteArray m_endzones;
+};
 
 // Fills into with the bytes from offset first of the ROM at path. Opens the file read-only,
 // checks through that open file that it is a supported ROM long enough for every edit, reads

@@ -1,0 +1,23 @@
+#include "journal_spans.h"
+
+std::optional<int> journalSpanAt(RomOffset offset) {
+    for (const JournalSpan& span : kJournalSpanTable)
+        if (offset >= span.bytes.first && offset <= span.bytes.last)
+            return span.index;
+    return std::nullopt;
+}
+
+int journalSpanOf(EndzoneSide side, EndzonePart part) {
+    if (part == EndzonePart::Colour)
+        return 0;
+    return side == EndzoneSide::Left ? 1 : 2;
+}
+
+QByteArray spanBytes(const QByteArray& endzones, int span) {
+    const RomSpan bytes = journalSpan(span).bytes;
+    return endzones.mid(bytes.first - kEndzonesSpan.first, bytes.length());
+}
+
+void putSpan(QByteArray& endzones, int span, const QByteArray& bytes) {
+    endzones.replace(journalSpan(span).bytes.first - kEndzonesSpan.first, bytes.size(), bytes);
+}
