@@ -43,6 +43,13 @@ struct History {
     bool canRedo() const { return done < changes.size(); }
 };
 
+// Where a history starts: at the journal's unit with this id (0: its first), and why it reaches
+// back no further, in one line.
+struct HistoryStart {
+    std::uint64_t unit = 0;
+    QString limit;
+};
+
 // What an undo, a redo or a revert did: whether it wrote anything, and the one text that
 // confirms it or says why nothing was written.
 struct StepOutcome {

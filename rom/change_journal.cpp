@@ -99,7 +99,9 @@ void ChangeJournal::refresh(bool forChange) {
     auto file = std::make_unique<NativeFile>();
     const auto access = forChange ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
     if (!file->open(m_path, access)) {
-        if (!file->notFound())
+        // A data folder that is not a folder holds no journal: making one will say why.
+        std::error_code error;
+        if (!file->notFound() && std::filesystem::is_directory(m_path.parent_path(), error))
             return becomeUnusable(QStringLiteral("its history \"%1\" could not be opened: %2")
                                       .arg(shownPath(m_path), file->errorString()));
         if (m_readSize > 0) {

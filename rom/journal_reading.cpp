@@ -14,6 +14,12 @@ bool mixOf(const QByteArray& now, const QByteArray& before, const QByteArray& af
     return true;
 }
 
+QString limitText(EndzoneSide side, EndzonePart part) {
+    return QStringLiteral("%1 was changed by another program since QOB changed it; the history "
+                          "reaches back only to then.")
+        .arg(partSubject(side, part));
+}
+
 int spanOf(const JournalEntry& record) {
     return *journalSpanAt(record.change.first);
 }
@@ -40,25 +46,28 @@ UnitVerdict judgeUnit(const JournalUnit& unit, const QByteArray& endzones) {
     return allBefore ? UnitVerdict::NotWritten : UnitVerdict::CutOff;
 }
 
-void HistoryReplay::restartAfter(const JournalEntry& record) {
-    m_history.changes.clear();
-    m_history.done = 0;
-    m_history.limit = QStringLiteral("%1 was changed by another program since QOB changed it; "
-                                     "the history reaches back only to then.")
-                          .arg(partSubject(record.side, record.part));
+HistoryReplay::HistoryReplay(HistoryStart start) : m_start(start.unit) {
+    m_history.limit = std::move(start.limit);
 }
 
 void HistoryReplay::apply(const JournalUnit& unit, const QByteArray& endzones) {
     // The records of a span follow on from each other: one whose before-bytes are not the
-    // last one's after-bytes was written over another program's change.
+    // last one's after-bytes was written over another program's change, and the history
+    // starts again at it.
     for (const JournalEntry& record : unit.spans) {
         SpanState& span = m_spans[static_cast<std::size_t>(spanOf(record))];
-        if (span.bytes && *span.bytes != record.change.before)
-            restartAfter(record);
+        if (span.bytes && *span.bytes != record.change.before && unit.id >= m_start) {
+            m_start = unit.id;
+            m_history.changes.clear();
+            m_history.done = 0;
+            m_history.limit = limitText(record.side, record.part);
+        }
     }
     for (const JournalEntry& record : unit.spans)
         m_spans[static_cast<std::size_t>(spanOf(record))] = {record.change.after, record.side,
-                                                             record.part};
+                                                             record.part, unit.id};
+    if (unit.id < m_start)
+        return;
 
     auto& changes = m_history.changes;
     std::size_t& done = m_history.done;
@@ -103,22 +112,19 @@ void HistoryReplay::apply(const JournalUnit& unit, const QByteArray& endzones) {
     }
 }
 
-void HistoryReplay::startAfterOtherPrograms(const QByteArray& endzones,
-                                            const std::array<bool, kJournalSpans>& skip) {
+std::optional<HistoryStart>
+HistoryReplay::startAfterOtherPrograms(const QByteArray& endzones,
+                                       const std::array<bool, kJournalSpans>& skip) const {
+    std::optional<HistoryStart> start;
     for (int index = 0; index < kJournalSpans; ++index) {
-        SpanState& span = m_spans[static_cast<std::size_t>(index)];
-        if (skip[static_cast<std::size_t>(index)] || !span.bytes)
+        const SpanState& span = m_spans[static_cast<std::size_t>(index)];
+        if (skip[static_cast<std::size_t>(index)] || !span.bytes ||
+            spanBytes(endzones, index) == *span.bytes)
             continue;
-        const QByteArray now = spanBytes(endzones, index);
-        if (now == *span.bytes)
-            continue;
-        JournalEntry record;
-        record.side = span.side;
-        record.part = span.part;
-        restartAfter(record);
-        // Not QOB's bytes: nothing QOB wrote there may be taken back or reverted over them.
-        span.bytes.reset();
+        if (!start || span.unit + 1 > start->unit)
+            start = HistoryStart{span.unit + 1, limitText(span.side, span.part)};
     }
+    return start;
 }
 
 QString cutOffSubject(const JournalUnit& unit) {

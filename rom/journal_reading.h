@@ -19,16 +19,21 @@ enum class UnitVerdict {
 };
 UnitVerdict judgeUnit(const JournalUnit& unit, const QByteArray& endzones);
 
+
 // The history that the journal's finished changes give, one change at a time, oldest first.
 class HistoryReplay {
 public:
+    explicit HistoryReplay(HistoryStart start = {});
+
     // Adds a committed unit; the endzones are the ROM's bytes that its words read it against.
     void apply(const JournalUnit& unit, const QByteArray& endzones);
     // When the ROM is opened: a span that holds anything but what QOB last wrote there was
-    // changed by another program since, and the history starts after it. Spans marked in
-    // skip (those of a change cut off) are passed over.
-    void startAfterOtherPrograms(const QByteArray& endzones,
-                                 const std::array<bool, kJournalSpans>& skip = {});
+    // changed by another program since, and the history must start after the newest unit that
+    // wrote it: where, or nullopt when no span was. Spans marked in skip (those of a change
+    // cut off) are passed over.
+    std::optional<HistoryStart>
+    startAfterOtherPrograms(const QByteArray& endzones,
+                            const std::array<bool, kJournalSpans>& skip = {}) const;
 
     const History& history() const { return m_history; }
     // What QOB last wrote to the span, as far as the history tells: the bytes it should hold.
@@ -37,14 +42,13 @@ public:
     }
 
 private:
-    // The history starts again after a span another program changed, and says so.
-    void restartAfter(const JournalEntry& record);
-
     struct SpanState {
         std::optional<QByteArray> bytes; // its newest record's after-bytes
         EndzoneSide side = EndzoneSide::Left;
         EndzonePart part = EndzonePart::Name;
+        std::uint64_t unit = 0; // the newest unit that wrote it
     };
+    std::uint64_t m_start = 0;
     History m_history;
     std::array<SpanState, kJournalSpans> m_spans;
 };

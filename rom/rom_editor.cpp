@@ -71,6 +71,7 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purp
     m_journal = std::make_unique<ChangeJournal>(
         canonical.isEmpty() ? path : std::filesystem::path(canonical.toStdU16String()));
     m_notices.clear();
+    m_start = {};
     *m_replay = {};
     m_applied = 0;
     m_epoch = m_journal->epoch();
@@ -114,10 +115,10 @@ void RomEditor::look(bool opening) {
     showHistory(opening);
 }
 
-void RomEditor::showHistory(bool opening) {
+void RomEditor::catchUp() {
     if (m_journal->epoch() != m_epoch) {
         // The journal was read anew: its units are not the ones replayed.
-        *m_replay = {};
+        *m_replay = HistoryReplay(m_start);
         m_applied = 0;
         m_epoch = m_journal->epoch();
     }
@@ -126,6 +127,10 @@ void RomEditor::showHistory(bool opening) {
          ++m_applied)
         if (units[m_applied].state == JournalUnit::State::Committed)
             m_replay->apply(units[m_applied], m_endzones);
+}
+
+void RomEditor::showHistory(bool opening) {
+    catchUp();
 
     const JournalUnit* open = m_journal->openUnit();
     std::optional<UnitVerdict> verdict;
@@ -135,8 +140,14 @@ void RomEditor::showHistory(bool opening) {
         for (const JournalEntry& record : open->spans)
             cutOff[static_cast<std::size_t>(*journalSpanAt(record.change.first))] = true;
     }
-    if (opening)
-        m_replay->startAfterOtherPrograms(m_endzones, cutOff);
+    if (opening) {
+        if (auto start = m_replay->startAfterOtherPrograms(m_endzones, cutOff)) {
+            // From now on, for as long as the ROM stays open.
+            m_start = std::move(*start);
+            m_epoch = m_journal->epoch() + 1;
+            catchUp();
+        }
+    }
     if (verdict == UnitVerdict::Written) {
         // Its writes finished; only its commit is missing until the next change writes it.
         HistoryReplay withIt = *m_replay;

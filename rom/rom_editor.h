@@ -107,6 +107,9 @@ private:
     void look(bool opening);
     // The history as the journal and the end zones read last give it.
     void showHistory(bool opening);
+    // Takes the journal's finished units into the replay: the new ones, or all of them when
+    // the journal was read anew.
+    void catchUp();
     // Finishes or undoes a change the journal shows begun and never finished (see
     // judgeUnit), under the ROM's write lock, before anything else is written.
     void settleCutOffChange(LockedRom& rom);
@@ -123,6 +126,7 @@ private:
     std::filesystem::path m_romPath;
     std::unique_ptr<class ChangeJournal> m_journal;
     std::unique_ptr<class HistoryReplay> m_replay;
+    HistoryStart m_start;         // where the history starts, as opening the ROM found
     std::size_t m_applied = 0;    // the journal's units the replay has taken in
     std::uint64_t m_epoch = 0;    // the journal's epoch they were taken from
     History m_history;            // what history() gives

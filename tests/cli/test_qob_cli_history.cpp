@@ -7,6 +7,7 @@
 #include "rom_editor.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
+#include "unfinished_change.h"
 
 #include <QtTest>
 
@@ -481,9 +482,10 @@ void TestQobCliHistory::recovery_data() {
         << true;
 }
 
-// A span cut off half written (a mix of the newest change's bytes before and after) is put
-// back whole by the next qob-cli that opens the ROM, here show, before it reads it; stderr
-// names the file and the end zone, once.
+// A change cut off half written (the journal holds it but not its commit, and its span a mix
+// of its bytes before and after) is only told of by the commands that read, show and history,
+// which leave the ROM and its journal as they are; the next command that writes puts it back
+// first, here an edit of the other end zone, and says so once.
 void TestQobCliHistory::recovery() {
     QFETCH(QStringList, edit);
     QFETCH(EndzoneSide, side);
@@ -494,6 +496,8 @@ void TestQobCliHistory::recovery() {
     RomOnDisk rom(image);
     QOB_RUN_ALL(Commands{edit}, rom.path());
     const QByteArray after = rom.bytes();
+    const QString journal = unfinished::journalOf(rom.path());
+    QVERIFY(unfinished::dropLastCommit(journal));
 
     const Span span = spanOf(side, part);
     const qint64 half = span.size / 2;
@@ -501,25 +505,49 @@ void TestQobCliHistory::recovery() {
     torn.replace(span.first, half, (newFirst ? after : image).mid(span.first, half));
     QVERIFY(torn != image && torn != after);
     synthetic::writeFile(rom.path(), torn);
-
-    RomOnDisk untouched(image);
-    const Run expected = qobCli({QStringLiteral("show"), untouched.path()});
-    const Run show = qobCli({QStringLiteral("show"), rom.path()});
-    QCOMPARE(show.exitCode, 0);
-    QCOMPARE(show.out, expected.out);
-    QOB_COMPARE_IMAGE(rom.bytes(), image);
-    const QString err = QString::fromUtf8(show.err);
-    QVERIFY2(err.startsWith(QStringLiteral("qob-cli: ")) && err.count(u'\n') == 1 &&
-                 err.contains(QStringLiteral("rom.nes")) &&
-                 err.contains(QString(sideName(side)), Qt::CaseInsensitive),
-             qPrintable(err));
-
     ageFile(rom.path());
-    const Run again = qobCli({QStringLiteral("show"), rom.path()});
-    QCOMPARE(again.exitCode, 0);
-    QCOMPARE(again.out, expected.out);
-    QVERIFY(again.err.isEmpty());
-    QOB_VERIFY_UNTOUCHED(rom.path(), image);
+    const QByteArray journalBytes = synthetic::readFile(journal);
+
+    RomOnDisk tornCopy(torn);
+    const Run expected = qobCli({QStringLiteral("show"), tornCopy.path()});
+    for (const char* command : {"show", "history"}) {
+        const Run run = qobCli({QString::fromLatin1(command), rom.path()});
+        QCOMPARE(run.exitCode, 0);
+        if (QByteArray(command) == "show")
+            QCOMPARE(run.out, expected.out);
+        else
+            QVERIFY2(run.out.isEmpty(), run.out.constData());
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.startsWith(QStringLiteral("qob-cli: ")) && err.count(u'\n') == 1 &&
+                     err.contains(QStringLiteral("rom.nes")) &&
+                     err.contains(QString(sideName(side)), Qt::CaseInsensitive) &&
+                     err.contains(QStringLiteral("next change")),
+                 qPrintable(err));
+        QOB_VERIFY_UNTOUCHED(rom.path(), torn);
+        QCOMPARE(synthetic::readFile(journal), journalBytes);
+    }
+
+    // The next change puts the span back first, then makes its own edit.
+    const QStringList other{"colour", side == EndzoneSide::Left ? "right" : "left", "gold"};
+    RomOnDisk scratch(image);
+    {
+        const cli::OwnDataFolder elsewhere;
+        QOB_RUN_ALL(Commands{other}, scratch.path());
+    }
+    const Run change = qobCli(other + QStringList{rom.path()});
+    QCOMPARE(change.exitCode, 0);
+    const QString err = QString::fromUtf8(change.err);
+    QVERIFY2(err.count(u'\n') == 1 && err.contains(QStringLiteral("has put back")),
+             qPrintable(err));
+    QOB_COMPARE_IMAGE(rom.bytes(), scratch.bytes());
+
+    // The history holds the edit of the other end zone alone, and nothing is said again.
+    ageFile(rom.path());
+    const Run history = qobCli({QStringLiteral("history"), rom.path()});
+    QCOMPARE(history.exitCode, 0);
+    QVERIFY(history.err.isEmpty());
+    QCOMPARE(history.out.count('\n'), 1);
+    QOB_VERIFY_UNTOUCHED(rom.path(), scratch.bytes());
 }
 
 void TestQobCliHistory::patchesRecordNothing_data() {

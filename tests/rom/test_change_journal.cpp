@@ -311,8 +311,10 @@ void TestChangeJournal::damagedJournal() {
     }
 
     // Every change the history holds is taken back, and nothing else is written.
-    while (editor.history().canUndo())
-        QVERIFY2(editor.undo().written, "an undo wrote nothing");
+    while (editor.history().canUndo()) {
+        const StepOutcome undone = editor.undo();
+        QVERIFY2(undone.written, qPrintable("an undo wrote nothing: " + undone.message));
+    }
     QCOMPARE(editor.undo().written, false);
     QOB_COMPARE_IMAGE(rom.bytes(), end);
     // Said at most once: neither the undos nor the next change say it.
