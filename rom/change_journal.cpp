@@ -126,11 +126,11 @@ void ChangeJournal::refresh(bool forChange) {
                                   .arg(shownPath(m_path), file->errorString()));
     }
     NativeFile::Status status;
-    if (!file->status(status) || !status.regular)
+    const bool known = file->status(status);
+    if (!known || !status.regular)
         return becomeUnusable(QStringLiteral("its history \"%1\" could not be read: %2")
-                                  .arg(shownPath(m_path), status.regular
-                                                              ? file->errorString()
-                                                              : QStringLiteral("not a file")));
+                                  .arg(shownPath(m_path), known ? QStringLiteral("not a file")
+                                                                : file->errorString()));
     bool whole = m_state != FileState::InSync || m_version != kJournalVersion ||
                  status.size < m_readSize;
     if (!whole) {
@@ -446,27 +446,51 @@ bool ChangeJournal::writeAnew() {
                                 FrontEnd::Window, 0, unit.id, 0, {}});
         units.push_back(std::move(unit));
     }
-    QSaveFile file(QString::fromStdU16String(m_path.u16string()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return cannot(file.errorString());
-    NativeFile::syncFolder(m_path.parent_path());
+    auto written = std::make_unique<NativeFile>();
+    if (m_state == FileState::Absent) {
+        // The first write: a new file, made and filled with one write.
+        if (!written->openOrCreate(m_path))
+            return cannot(written->errorString());
+        NativeFile::Status status;
+        if (written->lockWithin(NativeFile::Lock::Exclusive, kLockWait) !=
+                NativeFile::LockResult::Locked ||
+            !written->status(status) || status.size != 0)
+            return becomeUnusable(QStringLiteral("its history \"%1\" is in use by another "
+                                                 "program")
+                                      .arg(shownPath(m_path))),
+                   false;
+        const auto count = written->writeAt(0, bytes.constData(), bytes.size());
+        if (count != bytes.size() || !written->sync())
+            return becomeUnusable(QStringLiteral("its history \"%1\" could not be written: %2")
+                                      .arg(shownPath(m_path), written->errorString())),
+                   false;
+        if (written->created())
+            NativeFile::syncFolder(m_path.parent_path());
+    } else {
+        // Written anew in a file of its own that then takes the old one's place, so that a
+        // crash leaves the old file or the new one.
+        QSaveFile file(QString::fromStdU16String(m_path.u16string()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit())
+            return cannot(file.errorString());
+        NativeFile::syncFolder(m_path.parent_path());
+        // The file in the folder is the new one: the rest of the change goes there.
+        if (!written->open(m_path, NativeFile::Access::ReadWrite) ||
+            written->lockWithin(NativeFile::Lock::Exclusive, kLockWait) !=
+                NativeFile::LockResult::Locked)
+            return becomeUnusable(QStringLiteral("its history \"%1\" could not be opened: %2")
+                                      .arg(shownPath(m_path), written->errorString())),
+                   false;
+    }
+    m_changing = std::move(written);
     m_units = std::move(units);
     ++m_epoch;
     m_readSize = bytes.size();
-    m_records = 0; // not told again: only damage read counts them
+    m_records = 0;
     m_generation = generation;
     m_version = kJournalVersion;
     m_state = FileState::InSync;
     m_damageTold = false;
-    // The file in the folder is the new one: the rest of the change goes there.
-    auto reopened = std::make_unique<NativeFile>();
-    if (!reopened->open(m_path, NativeFile::Access::ReadWrite) ||
-        reopened->lockWithin(NativeFile::Lock::Exclusive, kLockWait) !=
-            NativeFile::LockResult::Locked)
-        return becomeUnusable(QStringLiteral("its history \"%1\" could not be opened: %2")
-                                  .arg(shownPath(m_path), reopened->errorString())),
-               false;
-    m_changing = std::move(reopened);
     return true;
 }
 

@@ -32,14 +32,15 @@ base=0
 #   EXPECT: ok (must succeed), error (must fail) or any.
 # A message that warns that the file may hold the old or the new bytes (or is damaged in the
 # edited area) allows any mix of the two images; every other failure must leave the old image.
-# After the edit's line, only notices may follow; one that says the change cannot be undone
-# after QOB closes frees the next open from finding it in the history.
+# Besides the edit's line, only notices; one that says the change cannot be undone after QOB
+# closes frees the next open from finding it in the history.
 judge() {
     local name=$1 expect=$2 out=$3 new=$4 state line notices kept=yes
     cases=$((cases + 1))
     state=$("$driver" classify "$rom" "$start" "$new")
-    line=$(printf '%s\n' "$out" | head -n 1)
-    notices=$(printf '%s\n' "$out" | tail -n +2)
+    # Opening the ROM may give notices before the edit's line (its journal cannot be read).
+    line=$(printf '%s\n' "$out" | grep -v '^notice: ' | head -n 1)
+    notices=$(printf '%s\n' "$out" | awk '!/^notice: / && !seen { seen = 1; next } { print }')
     if printf '%s\n' "$notices" | grep -qv '^notice: \|^$'; then
         fail "$name: more than one line besides notices: $out"
         return
