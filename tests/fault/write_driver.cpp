@@ -7,6 +7,12 @@
 //       killed), and prints one line per edit: "ok: " and the confirmation, or "error: " and
 //       the message exactly as the program would show it; then one line "notice: " and the
 //       text for each notice the edit gave (that its journal cannot be written, say).
+//   write_driver step ROM STEP...
+//       STEP is undo, redo or revert (Revert to Original). Takes the steps in order through the
+//       history, as the Edit menu does, and prints one line per step: "ok: " and the outcome's
+//       message when it wrote the ROM, "refused: " and the message when it wrote nothing, or
+//       "error: " and the message of a failure; then the notices, as for edit. Exits with 1
+//       when a step did not write.
 //   write_driver open ROM [IMAGE...]
 //       Opens the ROM as the program does on start-up, which mends a span left half written,
 //       and prints a line "notice: " and the text for each notice, then "history: done D of C"
@@ -40,6 +46,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: write_driver [--repeat N] [--fsize-limit BYTES] edit ROM EDIT...\n"
+                         "       write_driver step ROM undo|redo|revert...\n"
                          "       write_driver open ROM [IMAGE...]\n"
                          "       write_driver check ROM\n"
                          "       write_driver classify ROM IMAGE...\n");
@@ -78,6 +85,19 @@ QString edit(RomEditor& editor, const QString& spec) {
         return editor.setEndzoneName(side, value);
     const auto index = static_cast<std::size_t>(value.toInt()) % kEndzoneColours.size();
     return editor.setEndzoneColour(side, kEndzoneColours[index]);
+}
+
+bool isStep(const QByteArray& name) {
+    return name == "undo" || name == "redo" || name == "revert";
+}
+
+// One step through the history. A step that writes nothing (nothing to undo, or a span changed
+// by another program) is told apart from one that wrote, since a script must know which.
+QString step(RomEditor& editor, const QByteArray& name) {
+    const StepOutcome outcome = name == "undo"   ? editor.undo()
+                                : name == "redo" ? editor.redo()
+                                                 : editor.revertToOriginal();
+    return (outcome.written ? "ok: " : "refused: ") + outcome.message;
 }
 
 // Writes at once, so that a process killed right after an edit has reported it.
@@ -143,6 +163,26 @@ int main(int argc, char** argv) {
                                                    .arg(history.changes.size())))
             return 3;
         return images.isEmpty() || say("after: " + state()) ? 0 : 3;
+    }
+    if (command == "step" && argc - arg >= 3) {
+        if (!std::all_of(argv + arg + 2, argv + argc, isStep))
+            return usage();
+        RomEditor editor;
+        if (!sayNotices(editor.acceptRom(rom)))
+            return 3;
+        bool failed = false;
+        for (int i = arg + 2; i < argc; ++i) {
+            QString line;
+            try {
+                line = step(editor, argv[i]);
+            } catch (const RomError& error) {
+                line = "error: " + error.message();
+            }
+            failed = failed || !line.startsWith("ok: ");
+            if (!say(line) || !sayNotices(editor.takeNotices()))
+                return 3;
+        }
+        return failed ? 1 : 0;
     }
     if (command != "edit" || argc - arg < 3)
         return usage();
