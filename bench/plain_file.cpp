@@ -33,21 +33,25 @@ void PlainFile::edit(RomOffset offset, std::int64_t length) {
 }
 
 void PlainFile::journaledEdit(RomOffset offset, std::int64_t length) {
-    // The fixed fields of an entry: what, where, when and a checksum.
-    constexpr std::int64_t kEntryFields = 48;
-    const std::int64_t entryLength = kEntryFields + 2 * length;
-    if (static_cast<std::int64_t>(m_buffer.size()) < entryLength)
-        m_buffer.resize(static_cast<std::size_t>(entryLength));
+    // The fixed fields of a record: what, where, when and a checksum; and a commit's.
+    constexpr std::int64_t kRecordFields = 61;
+    const std::int64_t recordLength = kRecordFields + 2 * length;
+    if (static_cast<std::int64_t>(m_buffer.size()) < recordLength)
+        m_buffer.resize(static_cast<std::size_t>(recordLength));
     const int fd =
         ::open(m_journalPath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         die("open the journal");
-    if (::write(fd, m_buffer.data(), entryLength) != entryLength)
+    if (::write(fd, m_buffer.data(), recordLength) != recordLength)
         die("write the journal");
     if (::fsync(fd) != 0)
         die("fsync the journal");
-    ::close(fd);
     edit(offset, length);
+    if (::write(fd, m_buffer.data(), kRecordFields) != kRecordFields)
+        die("write the commit");
+    if (::fsync(fd) != 0)
+        die("fsync the commit");
+    ::close(fd);
 }
 
 void PlainFile::lockedEdit(RomOffset offset, std::int64_t length, bool withStatx, bool withLock) {

@@ -17,11 +17,13 @@ public:
     // floor of what any writer that waits for the disk must do.
     void edit(RomOffset offset, std::int64_t length);
 
-    // The floor of an edit that keeps a journal of its changes: first the entry, the span's
+    // The floor of an edit that keeps a journal of its changes: first the record, the span's
     // bytes before and after it with a few fixed fields, appended to the journal and synced
-    // (open, write, fsync, close), then the edit's floor on the ROM. A journal that is to be
-    // read back after a crash must be on the disk before the ROM is touched: the least durable
-    // work of an edit that can be taken back after the program ends.
+    // (open, write, fsync), then the edit's floor on the ROM, then a commit appended and synced
+    // (write, fsync, close). A journal that is to be read back after a crash must be on the disk
+    // before the ROM is touched, and must say on the disk that the ROM's write is whole before
+    // it is trusted over the ROM's bytes: the least durable work of an edit that can be taken
+    // back after the program ends.
     void journaledEdit(RomOffset offset, std::int64_t length);
 
     // The floor plus the two calls the editor makes for safety and the floor leaves out: the

@@ -78,7 +78,7 @@ int run(int argc, char** argv) {
     printHeader();
     if (all || options.only == QLatin1String("edits")) {
         benchEdits(options, options.disk, 1.05);
-        benchEdits(options, options.tmpfs, 1.3);
+        benchEdits(options, options.tmpfs, 1.2);
     }
     if (all || options.only == QLatin1String("check")) {
         benchCheck(options, options.disk);

@@ -362,23 +362,15 @@ void ChangeJournal::rollback(std::uint64_t unit) {
 bool ChangeJournal::appendBytes(const QByteArray& bytes) {
     if (m_state == FileState::Unusable || m_state == FileState::Foreign)
         return false;
-    const auto changes = static_cast<std::size_t>(
-        std::count_if(m_units.begin(), m_units.end(), isChange));
     // No file yet, a damaged or older one, or one that holds too many changes: written anew,
-    // with every record known.
-    if (m_state != FileState::InSync || m_version != kJournalVersion || !m_changing ||
-        (changes > kTrimAt && !openUnit()))
+    // with every record known. (Changes are counted only once there can be too many.)
+    const auto tooMany = [&] {
+        return m_units.size() > kTrimAt && !openUnit() &&
+               std::size_t(std::count_if(m_units.begin(), m_units.end(), isChange)) > kTrimAt;
+    };
+    if (m_state != FileState::InSync || m_version != kJournalVersion || !m_changing || tooMany())
         return writeAnew();
-    NativeFile::Status status;
-    if (!m_changing->status(status))
-        return becomeUnusable(QStringLiteral("its history \"%1\" could not be read: %2")
-                                  .arg(shownPath(m_path), m_changing->errorString())),
-               false;
-    if (status.size != m_readSize)
-        return becomeUnusable(QStringLiteral("its history \"%1\" was changed by another "
-                                             "program while QOB wrote it")
-                                  .arg(shownPath(m_path))),
-               false;
+    // Held under the exclusive lock since it was read: it ends where the reading ended.
     const auto written = m_changing->writeAt(m_readSize, bytes.constData(), bytes.size());
     if (written != bytes.size() || !m_changing->sync())
         return becomeUnusable(QStringLiteral("its history \"%1\" could not be written: %2")

@@ -72,10 +72,10 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purp
         canonical.isEmpty() ? path : std::filesystem::path(canonical.toStdU16String()));
     m_notices.clear();
     m_start = {};
-    *m_replay = {};
+    *m_replay = HistoryReplay();
     m_applied = 0;
     m_epoch = m_journal->epoch();
-    m_history = {};
+    m_shown.reset();
     // A ROM without a journal has no history to read: accepting it touches only the path.
     std::error_code error;
     if (!std::filesystem::exists(m_journal->path(), error))
@@ -95,7 +95,8 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purp
         }
     } catch (const RomError&) {
         // The file went away or changed since it was checked: the edits will say so.
-        m_history = {};
+        *m_replay = HistoryReplay();
+        m_shown.reset();
     }
     return takeNotices();
 }
@@ -148,13 +149,12 @@ void RomEditor::showHistory(bool opening) {
             catchUp();
         }
     }
+    m_shown.reset();
     if (verdict == UnitVerdict::Written) {
         // Its writes finished; only its commit is missing until the next change writes it.
         HistoryReplay withIt = *m_replay;
         withIt.apply(*open, m_endzones);
-        m_history = withIt.history();
-    } else {
-        m_history = m_replay->history();
+        m_shown = withIt.history();
     }
     if (opening && verdict == UnitVerdict::CutOff && m_purpose == OpenFor::Reading)
         m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was stopped; "
@@ -226,7 +226,7 @@ void RomEditor::takeJournalNotices() {
 }
 
 const History& RomEditor::history() const {
-    return m_history;
+    return m_shown ? *m_shown : m_replay->history();
 }
 
 StepOutcome RomEditor::undo() {
@@ -241,9 +241,10 @@ StepOutcome RomEditor::step(bool undo) {
     requireRom();
     // The change the history offered until now, which the Edit menu names.
     const auto offered = [this, undo]() -> std::optional<HistoryChange> {
-        if (undo ? !m_history.canUndo() : !m_history.canRedo())
+        const History& now = history();
+        if (undo ? !now.canUndo() : !now.canRedo())
             return std::nullopt;
-        return m_history.changes[undo ? m_history.done - 1 : m_history.done];
+        return now.changes[undo ? now.done - 1 : now.done];
     };
     const std::optional<HistoryChange> before = offered();
     ChangeStep step(*this);
@@ -320,8 +321,9 @@ StepOutcome RomEditor::revertToOriginal() {
     QStringList parts;
     if (id != 0) {
         QStringList restored;
-        if (m_history.canUndo() && m_history.changes[m_history.done - 1].id == id)
-            for (const ChangeWords& words : changeWords(m_history.changes[m_history.done - 1]))
+        const History& now = history();
+        if (now.canUndo() && now.changes[now.done - 1].id == id)
+            for (const ChangeWords& words : changeWords(now.changes[now.done - 1]))
                 restored << QStringLiteral("the %1 is %2 again").arg(words.subject, words.after);
         parts << QStringLiteral("The end zones of \"%1\" are as QOB first found them%2%3.")
                      .arg(file, restored.isEmpty() ? QString() : QStringLiteral(": "),

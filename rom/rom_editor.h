@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 enum class EntryKind : std::uint8_t;
 class LockedRom;
@@ -129,7 +130,8 @@ private:
     HistoryStart m_start;         // where the history starts, as opening the ROM found
     std::size_t m_applied = 0;    // the journal's units the replay has taken in
     std::uint64_t m_epoch = 0;    // the journal's epoch they were taken from
-    History m_history;            // what history() gives
+    // What history() gives when it is not the replay's: with a change whose commit is missing.
+    std::optional<History> m_shown;
     QByteArray m_endzones;        // the end zones' bytes as last read or written
     QStringList m_notices;
 };
