@@ -4,6 +4,7 @@
 // help panel; another ROM brings its own history, and a file that is not a ROM none.
 #include "editing_window.h"
 #include "face_button.h"
+#include "fs_path.h"
 #include "other_programs_lock.h"
 #include "rom_offsets.h"
 #include "unprivileged.h"
@@ -43,6 +44,7 @@ private slots:
     void severalChangesInOrder();
     void changeThatWritesNothingIsNotKept();
     void refusedWhenChangedByAnotherProgram();
+    void anotherCopysNewerChangeIsNamedFirst();
     void failedStepKeepsTheHistory();
     void readOnlyAtTheUndo();
     void nameFieldKeepsItsOwnKeys();
@@ -259,6 +261,34 @@ void TestUndo::refusedWhenChangedByAnotherProgram() {
     QCOMPARE(window.message(), QString("The Color for the left endzone has been changed by "
                                        "another program since; nothing was redone."));
     QCOMPARE(window.redoItem(), QString("&Redo Left Endzone Color (on)"));
+}
+
+// Another copy of QOB changed the ROM since the Edit menu named its change: the undo writes
+// nothing and says why, the menu then names that copy's change, and the next undo takes it
+// back.
+void TestUndo::anotherCopysNewerChangeIsNamedFirst() {
+    Window window;
+    window.save("Text1", "bears");
+    const QByteArray ours = window.rom.bytes();
+    QCOMPARE(window.undoItem(), QString("&Undo Left Endzone Name (on)"));
+    {
+        RomEditor otherCopy;
+        otherCopy.acceptRom(fsPath(window.rom.path()));
+        otherCopy.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]);
+    }
+    const QByteArray both = window.rom.bytes();
+    window.dialogs.messages.clear();
+
+    window.action("mnuUndoItem")->trigger();
+
+    QCOMPARE(window.message(), QString("Another copy of QOB has changed \"rom.nes\" since; "
+                                       "nothing was undone. The Edit menu now names its newest "
+                                       "change."));
+    QOB_COMPARE_IMAGE(window.rom.bytes(), both);
+    QCOMPARE(window.undoItem(), QString("&Undo Right Endzone Color (on)"));
+    window.action("mnuUndoItem")->trigger();
+    QOB_COMPARE_IMAGE(window.rom.bytes(), ours);
+    QCOMPARE(window.undoItem(), QString("&Undo Left Endzone Name (on)"));
 }
 
 void TestUndo::failedStepKeepsTheHistory() {
