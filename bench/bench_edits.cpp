@@ -77,8 +77,8 @@ void benchEdits(const Options& options, const QString& where, double goal) {
             // editor's two extra calls.
             row(QStringLiteral("  colour edit / floor, %1, %2"), colourEdit, colourSpans, floor);
             row(QStringLiteral("  name edit / floor, %1, %2"), nameEdit, nameSpans, floor);
-            row(QStringLiteral("  colour edit / floor+statx+lock, %1, %2"), colourEdit,
-                colourSpans, lockedFloor);
+            row(QStringLiteral("  colour edit / floor+statx+lock, %1, %2"), colourEdit, colourSpans,
+                lockedFloor);
             row(QStringLiteral("  name edit / floor+statx+lock, %1, %2"), nameEdit, nameSpans,
                 lockedFloor);
             if (pause.count() == 0) {

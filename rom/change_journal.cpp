@@ -129,10 +129,10 @@ void ChangeJournal::refresh(bool forChange) {
     const bool known = file->status(status);
     if (!known || !status.regular)
         return becomeUnusable(QStringLiteral("its history \"%1\" could not be read: %2")
-                                  .arg(shownPath(m_path), known ? QStringLiteral("not a file")
-                                                                : file->errorString()));
-    bool whole = m_state != FileState::InSync || m_version != kJournalVersion ||
-                 status.size < m_readSize;
+                                  .arg(shownPath(m_path),
+                                       known ? QStringLiteral("not a file") : file->errorString()));
+    bool whole =
+        m_state != FileState::InSync || m_version != kJournalVersion || status.size < m_readSize;
     if (!whole) {
         // Written anew since (by another copy, trimming it) when its generation differs.
         const QByteArray head = readBytes(*file, 0, kJournalFixedHeader);
@@ -194,8 +194,8 @@ void ChangeJournal::readWhole(NativeFile& file, std::int64_t size) {
         m_units.back().state == JournalUnit::State::Committed)
         m_units.back().state = JournalUnit::State::Open; // see readRecords
     if (size > kMaxJournalSize)
-        damaged(QStringLiteral("is too large; QOB keeps the %1 entries at its start")
-                    .arg(m_records));
+        damaged(
+            QStringLiteral("is too large; QOB keeps the %1 entries at its start").arg(m_records));
 }
 
 void ChangeJournal::readRecords(const char* at, std::int64_t length, std::uint32_t version) {
@@ -241,15 +241,15 @@ void ChangeJournal::readRecords(const char* at, std::int64_t length, std::uint32
         }
         const int span = *journalSpanAt(entry.change.first);
         const auto unitOf = [&](std::uint64_t sequence) -> JournalUnit* {
-            for (auto unit = m_units.rbegin(); unit != m_units.rend(); ++unit)
-                for (const JournalEntry& record : unit->spans)
+            // Newest first, by index, as every compiler of the project takes it.
+            for (std::size_t i = m_units.size(); i-- > 0;)
+                for (const JournalEntry& record : m_units[i].spans)
                     if (record.sequence == sequence)
-                        return &*unit;
+                        return &m_units[i];
             return nullptr;
         };
         const JournalEntry* last = previous[static_cast<std::size_t>(span)];
-        if (last && last->kind != EntryKind::Repair &&
-            entry.change.before == last->change.before &&
+        if (last && last->kind != EntryKind::Repair && entry.change.before == last->change.before &&
             entry.change.before != last->change.after)
             if (JournalUnit* unwritten = unitOf(last->sequence))
                 unwritten->state = JournalUnit::State::RolledBack;
@@ -262,8 +262,9 @@ void ChangeJournal::readRecords(const char* at, std::int64_t length, std::uint32
             joined && entry.kind != EntryKind::Edit && entry.kind != EntryKind::Repair &&
             joined->kind() == entry.kind && joined->spans.front().target == entry.target &&
             (entry.kind != EntryKind::Revert || entry.target != entry.sequence) &&
-            std::none_of(joined->spans.begin(), joined->spans.end(),
-                         [&](const JournalEntry& r) { return r.change.first == entry.change.first; });
+            std::none_of(joined->spans.begin(), joined->spans.end(), [&](const JournalEntry& r) {
+                return r.change.first == entry.change.first;
+            });
         if (!joins)
             m_units.push_back({entry.sequence, JournalUnit::State::Committed, {}, 0});
         m_units.back().spans.push_back(entry);
@@ -275,9 +276,9 @@ void ChangeJournal::add(JournalEntry entry) {
     m_lastSequence = std::max(m_lastSequence, entry.sequence);
     switch (entry.kind) {
     case EntryKind::Original: {
-        auto& original = m_originals[static_cast<std::size_t>(*journalSpanAt(entry.change.first))];
-        if (!original)
-            original = std::pair(std::move(entry.change.before), entry.unit);
+        auto& first = m_originals[static_cast<std::size_t>(*journalSpanAt(entry.change.first))];
+        if (!first)
+            first = std::pair(std::move(entry.change.before), entry.unit);
         return;
     }
     case EntryKind::Commit:
@@ -291,24 +292,24 @@ void ChangeJournal::add(JournalEntry entry) {
 }
 
 void ChangeJournal::finish(std::uint64_t unit, EntryKind kind) {
-    for (auto it = m_units.rbegin(); it != m_units.rend(); ++it)
-        if (it->id == unit) {
-            it->state = kind == EntryKind::Commit ? JournalUnit::State::Committed
-                                                  : JournalUnit::State::RolledBack;
+    for (std::size_t i = m_units.size(); i-- > 0;)
+        if (m_units[i].id == unit) {
+            m_units[i].state = kind == EntryKind::Commit ? JournalUnit::State::Committed
+                                                         : JournalUnit::State::RolledBack;
             break;
         }
     // What QOB first found in a span counts only once a change of it is in the ROM.
     if (kind == EntryKind::Rollback)
-        for (auto& original : m_originals)
-            if (original && original->second == unit)
-                original.reset();
+        for (auto& first : m_originals)
+            if (first && first->second == unit)
+                first.reset();
 }
 
 std::optional<QByteArray> ChangeJournal::original(int span) const {
-    const auto& original = m_originals[static_cast<std::size_t>(span)];
-    if (!original)
+    const auto& first = m_originals[static_cast<std::size_t>(span)];
+    if (!first)
         return std::nullopt;
-    return original->first;
+    return first->first;
 }
 
 std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
@@ -319,20 +320,33 @@ std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint6
     std::vector<JournalEntry> originals;
     for (const SpanWrite& span : spans)
         if (!m_originals[static_cast<std::size_t>(span.span)])
-            originals.push_back({EntryKind::Original, sequence++, time, span.side, span.part,
-                                 frontEnd, 0, 0, 0,
+            originals.push_back({EntryKind::Original,
+                                 sequence++,
+                                 time,
+                                 span.side,
+                                 span.part,
+                                 frontEnd,
+                                 0,
+                                 0,
+                                 0,
                                  {journalSpan(span.span).bytes.first, span.before, {}}});
     const std::uint64_t id = sequence;
-    JournalUnit unit{id, JournalUnit::State::Open, {},
-                     static_cast<std::uint8_t>(spans.size())};
+    JournalUnit unit{id, JournalUnit::State::Open, {}, static_cast<std::uint8_t>(spans.size())};
     for (const SpanWrite& span : spans)
-        unit.spans.push_back({kind, sequence++, time, span.side, span.part, frontEnd, target, id,
+        unit.spans.push_back({kind,
+                              sequence++,
+                              time,
+                              span.side,
+                              span.part,
+                              frontEnd,
+                              target,
+                              id,
                               unit.declaredSpans,
                               {journalSpan(span.span).bytes.first, span.before, span.after}});
-    for (JournalEntry& original : originals) {
-        original.unit = id;
-        appendEntry(bytes, original);
-        add(std::move(original));
+    for (JournalEntry& record : originals) {
+        record.unit = id;
+        appendEntry(bytes, record);
+        add(std::move(record));
     }
     for (const JournalEntry& record : unit.spans)
         appendEntry(bytes, record);
@@ -345,17 +359,32 @@ std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint6
 void ChangeJournal::commit(std::uint64_t unit) {
     finish(unit, EntryKind::Commit);
     QByteArray bytes;
-    appendEntry(bytes, {EntryKind::Commit, ++m_lastSequence, QDateTime::currentMSecsSinceEpoch(),
-                        EndzoneSide::Left, EndzonePart::Name, FrontEnd::Window, 0, unit, 0, {}});
+    appendEntry(bytes, {EntryKind::Commit,
+                        ++m_lastSequence,
+                        QDateTime::currentMSecsSinceEpoch(),
+                        EndzoneSide::Left,
+                        EndzonePart::Name,
+                        FrontEnd::Window,
+                        0,
+                        unit,
+                        0,
+                        {}});
     appendBytes(bytes);
 }
 
 void ChangeJournal::rollback(std::uint64_t unit) {
     finish(unit, EntryKind::Rollback);
     QByteArray bytes;
-    appendEntry(bytes,
-                {EntryKind::Rollback, ++m_lastSequence, QDateTime::currentMSecsSinceEpoch(),
-                 EndzoneSide::Left, EndzonePart::Name, FrontEnd::Window, 0, unit, 0, {}});
+    appendEntry(bytes, {EntryKind::Rollback,
+                        ++m_lastSequence,
+                        QDateTime::currentMSecsSinceEpoch(),
+                        EndzoneSide::Left,
+                        EndzonePart::Name,
+                        FrontEnd::Window,
+                        0,
+                        unit,
+                        0,
+                        {}});
     appendBytes(bytes);
 }
 
@@ -408,20 +437,30 @@ bool ChangeJournal::writeAnew() {
             continue;
         bool newestOfSpan = false;
         for (const JournalEntry& record : unit.spans)
-            newestOfSpan = !std::exchange(
-                               spanSeen[static_cast<std::size_t>(*journalSpanAt(record.change.first))],
-                               true) ||
-                           newestOfSpan;
+            newestOfSpan =
+                !std::exchange(
+                    spanSeen[static_cast<std::size_t>(*journalSpanAt(record.change.first))],
+                    true) ||
+                newestOfSpan;
         kept[i] = ++changes <= kKeptChanges || newestOfSpan;
     }
     const std::uint64_t generation = QRandomGenerator::global()->generate64();
     QByteArray bytes = headerBytes(romPathBytes(), generation);
-    for (int span = 0; span < kJournalSpans; ++span)
-        if (const auto& original = m_originals[static_cast<std::size_t>(span)])
-            appendEntry(bytes, {EntryKind::Original, 0, 0, journalSpan(span).side,
-                                journalSpan(span).part, FrontEnd::Window, 0, original->second,
-                                0, {journalSpan(span).bytes.first, original->first, {}}});
-    std::vector<JournalUnit> units;
+    for (const JournalSpan& span : kJournalSpanTable) {
+        const auto& first = m_originals[static_cast<std::size_t>(span.index)];
+        if (first)
+            appendEntry(bytes, {EntryKind::Original,
+                                0,
+                                0,
+                                span.side,
+                                span.part,
+                                FrontEnd::Window,
+                                0,
+                                first->second,
+                                0,
+                                {span.bytes.first, first->first, {}}});
+    }
+    std::vector<JournalUnit> keptUnits;
     for (std::size_t i = 0; i < m_units.size(); ++i) {
         if (!kept[i])
             continue;
@@ -433,10 +472,17 @@ bool ChangeJournal::writeAnew() {
             appendEntry(bytes, record);
         }
         if (unit.state == JournalUnit::State::Committed)
-            appendEntry(bytes, {EntryKind::Commit, unit.spans.back().sequence,
-                                unit.spans.back().time, EndzoneSide::Left, EndzonePart::Name,
-                                FrontEnd::Window, 0, unit.id, 0, {}});
-        units.push_back(std::move(unit));
+            appendEntry(bytes, {EntryKind::Commit,
+                                unit.spans.back().sequence,
+                                unit.spans.back().time,
+                                EndzoneSide::Left,
+                                EndzonePart::Name,
+                                FrontEnd::Window,
+                                0,
+                                unit.id,
+                                0,
+                                {}});
+        keptUnits.push_back(std::move(unit));
     }
     auto written = std::make_unique<NativeFile>();
     if (m_state == FileState::Absent) {
@@ -462,8 +508,7 @@ bool ChangeJournal::writeAnew() {
         // Written anew in a file of its own that then takes the old one's place, so that a
         // crash leaves the old file or the new one.
         QSaveFile file(QString::fromStdU16String(m_path.u16string()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return cannot(file.errorString());
         NativeFile::syncFolder(m_path.parent_path());
         // The file in the folder is the new one: the rest of the change goes there.
@@ -475,7 +520,7 @@ bool ChangeJournal::writeAnew() {
                    false;
     }
     m_changing = std::move(written);
-    m_units = std::move(units);
+    m_units = std::move(keptUnits);
     ++m_epoch;
     m_readSize = bytes.size();
     m_records = 0;

@@ -124,9 +124,9 @@ private:
     std::int64_t m_readSize = 0; // bytes of the file read and verified
     std::uint64_t m_generation = 0;
     std::uint32_t m_version = kJournalVersion;
-    std::int64_t m_records = 0;  // records read since the file was last read whole
-    bool m_damageTold = false;   // the damage read last was told already
-    bool m_problemTold = false;  // why the history will not outlive the program, told once
+    std::int64_t m_records = 0; // records read since the file was last read whole
+    bool m_damageTold = false;  // the damage read last was told already
+    bool m_problemTold = false; // why the history will not outlive the program, told once
     QString m_damage;
     QString m_problem;
 };

@@ -76,8 +76,7 @@ QByteArray headerBytes(const QByteArray& romPath, std::uint64_t generation) {
 }
 
 HeaderRead readHeader(const char* at, std::int64_t available, JournalHeader& header) {
-    if (available < std::int64_t{kMagicLength} ||
-        std::memcmp(at, kMagic, kMagicLength) != 0)
+    if (available < std::int64_t{kMagicLength} || std::memcmp(at, kMagic, kMagicLength) != 0)
         return available == 0 ? HeaderRead::Short : HeaderRead::NotAJournal;
     if (available < kJournalFixedHeader)
         return HeaderRead::Short;
@@ -126,8 +125,8 @@ void appendEntry(QByteArray& out, const JournalEntry& entry) {
     put<std::uint32_t>(out, crc(out.constData() + start, out.size() - start));
 }
 
-std::optional<JournalEntry> readEntry(std::uint32_t version, const char* at,
-                                      std::int64_t available, std::int64_t& length) {
+std::optional<JournalEntry> readEntry(std::uint32_t version, const char* at, std::int64_t available,
+                                      std::int64_t& length) {
     if (available < kEntryFrame)
         return std::nullopt;
     const char* cursor = at;

@@ -65,8 +65,8 @@ void appendEntry(QByteArray& out, const JournalEntry& entry);
 // One record read from at, with at most available bytes there, in the version's layout;
 // nullopt when they do not hold a whole record that passes its checksum and makes sense.
 // length receives the record's size.
-std::optional<JournalEntry> readEntry(std::uint32_t version, const char* at,
-                                      std::int64_t available, std::int64_t& length);
+std::optional<JournalEntry> readEntry(std::uint32_t version, const char* at, std::int64_t available,
+                                      std::int64_t& length);
 // Whether the bytes at the file's end are the start of a record whose append was cut off:
 // fewer than its length field, or than the plausible length it gives.
 bool unfinishedEntry(std::uint32_t version, const char* at, std::int64_t available);

@@ -19,7 +19,6 @@ enum class UnitVerdict {
 };
 UnitVerdict judgeUnit(const JournalUnit& unit, const QByteArray& endzones);
 
-
 // The history that the journal's finished changes give, one change at a time, oldest first.
 class HistoryReplay {
 public:

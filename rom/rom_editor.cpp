@@ -77,8 +77,8 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purp
     m_epoch = m_journal->epoch();
     m_shown.reset();
     // A ROM without a journal has no history to read: accepting it touches only the path.
-    std::error_code error;
-    if (!std::filesystem::exists(m_journal->path(), error))
+    std::error_code noJournal;
+    if (!std::filesystem::exists(m_journal->path(), noJournal))
         return {};
     try {
         look(true);
@@ -247,7 +247,7 @@ StepOutcome RomEditor::step(bool undo) {
         return now.changes[undo ? now.done - 1 : now.done];
     };
     const std::optional<HistoryChange> before = offered();
-    ChangeStep step(*this);
+    ChangeStep changing(*this);
     const std::optional<HistoryChange> now = offered();
     if (!now) {
         // Gone from the history read anew: another program changed its span since.
@@ -276,13 +276,13 @@ StepOutcome RomEditor::step(bool undo) {
                          change.revert ? where.part : change.part, from, to});
         writes.push_back({span.first, from, to});
     }
-    writeChange(step.rom(), undo ? EntryKind::Undo : EntryKind::Redo, change.id, spans, writes);
+    writeChange(changing.rom(), undo ? EntryKind::Undo : EntryKind::Redo, change.id, spans, writes);
     return {true, stepConfirmation(change, undo)};
 }
 
 StepOutcome RomEditor::revertToOriginal() {
     requireRom();
-    ChangeStep step(*this);
+    ChangeStep changing(*this);
     const QString file = shownPath(m_romPath.filename());
     QStringList skipped;
     std::vector<SpanWrite> spans;
@@ -310,7 +310,7 @@ StepOutcome RomEditor::revertToOriginal() {
         writes.push_back({where.bytes.first, now, *original});
     }
     const std::uint64_t id =
-        spans.empty() ? 0 : writeChange(step.rom(), EntryKind::Revert, 0, spans, writes);
+        spans.empty() ? 0 : writeChange(changing.rom(), EntryKind::Revert, 0, spans, writes);
     if (id == 0 && skipped.isEmpty())
         return {false, known ? QStringLiteral("The end zones of \"%1\" are as QOB first found "
                                               "them; nothing was written.")
@@ -370,7 +370,7 @@ QString RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart 
     if (edit.patch.empty())
         return edit.confirmation;
     requireRom();
-    ChangeStep step(*this);
+    ChangeStep changing(*this);
     // The record covers the whole span; the ROM's write, the bytes the patch touches.
     const int span = journalSpanOf(side, part);
     const RomOffset spanFirst = journalSpan(span).bytes.first;
@@ -387,7 +387,7 @@ QString RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart 
         return edit.confirmation; // nothing to write, nor to record
     const RomChange written{first, before.mid(first - spanFirst, last - first + 1),
                             after.mid(first - spanFirst, last - first + 1)};
-    writeChange(step.rom(), EntryKind::Edit, 0, {{span, side, part, before, after}}, {written});
+    writeChange(changing.rom(), EntryKind::Edit, 0, {{span, side, part, before, after}}, {written});
     if (change)
         *change = written;
     return edit.confirmation;

@@ -127,11 +127,11 @@ private:
     std::filesystem::path m_romPath;
     std::unique_ptr<class ChangeJournal> m_journal;
     std::unique_ptr<class HistoryReplay> m_replay;
-    HistoryStart m_start;         // where the history starts, as opening the ROM found
-    std::size_t m_applied = 0;    // the journal's units the replay has taken in
-    std::uint64_t m_epoch = 0;    // the journal's epoch they were taken from
+    HistoryStart m_start;      // where the history starts, as opening the ROM found
+    std::size_t m_applied = 0; // the journal's units the replay has taken in
+    std::uint64_t m_epoch = 0; // the journal's epoch they were taken from
     // What history() gives when it is not the replay's: with a change whose commit is missing.
     std::optional<History> m_shown;
-    QByteArray m_endzones;        // the end zones' bytes as last read or written
+    QByteArray m_endzones; // the end zones' bytes as last read or written
     QStringList m_notices;
 };

@@ -81,11 +81,10 @@ void writeChanges(NativeFile& file, const std::filesystem::path& path,
         // A write cut short (a full disk, a file size limit) put only the first bytes in place:
         // the old ones go back so that the ROM is not left half changed.
         const QString reason =
-            written < 0    ? systemReason(file)
-            : written == 0 ? QStringLiteral("no bytes could be written")
-                           : QStringLiteral("only %1 of %2 bytes could be written")
-                                 .arg(written)
-                                 .arg(length);
+            written < 0 ? systemReason(file)
+            : written == 0
+                ? QStringLiteral("no bytes could be written")
+                : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(length);
         if (i == 0 && written <= 0)
             refuse(path, access, reason);
         if (!putBack(i, std::max<std::int64_t>(written, 0)))
@@ -339,8 +338,8 @@ LockedRom::LockedRom(const std::filesystem::path& path, Purpose purpose)
     std::array<char, kRomSpanLimit> buffer;
     const auto access =
         purpose == Purpose::Change ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    const char* span = openSupportedRom(*m_file, path, access, kEndzonesSpan.first,
-                                        kEndzonesSpan.last, buffer);
+    const char* span =
+        openSupportedRom(*m_file, path, access, kEndzonesSpan.first, kEndzonesSpan.last, buffer);
     m_endzones = QByteArray(span, kEndzonesSpan.length());
 }
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <span>
+#include <vector>
 
 // How bytes reach the ROM file: every read and write of the program goes through here, each
 // with one open of the file, the checks that it is still a supported ROM, and one positioned

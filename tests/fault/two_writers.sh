@@ -15,24 +15,35 @@ byte_at() { od -An -tx1 -j "$(($2))" -N1 "$1" | tr -d ' \n'; }
 
 # 1. The left colour's two bytes enclose the right colour's byte, so a left-colour write covers
 #    it. Held between its read and its write (strace delays the write), it must not put back the
-#    old right colour over a right-colour edit that has reported success.
-cp "$work/old.nes" "$rom"
-strace -f -qq -o /dev/null -P "$rom" -e inject=pwrite64:delay_enter=700000 \
-    "$driver" edit "$rom" colour:left:3 >"$work/left.out" 2>&1 &
-left=$!
-sleep 0.3
-"$driver" edit "$rom" colour:right:5 >"$work/right.out" 2>&1
-wait $left
-echo "slow left colour write: $(cat "$work/left.out")"
-echo "right colour write meanwhile: $(cat "$work/right.out")"
-if grep -q '^ok: ' "$work/right.out"; then
-    [ "$(byte_at "$rom" "$right_colour_1")" = 16 ] ||
-        fail "the right colour (red, 0x16) reported success but $right_colour_1 holds 0x$(byte_at "$rom" "$right_colour_1")"
-fi
-if grep -q '^ok: ' "$work/left.out"; then
-    [ "$(byte_at "$rom" "$left_colour_1")$(byte_at "$rom" "$left_colour_2")" = 1c1c ] ||
-        fail "the left colour (teal, 0x1C) reported success but is not in place"
-fi
+#    old right colour over a right-colour edit that has reported success. Also where the file
+#    system keeps no open file description locks (fcntl fails with EINVAL for both programs):
+#    the lock that takes their place keeps them apart as well.
+for locks in "open file description locks" "no open file description locks"; do
+    no_ofd=()
+    [ "$locks" = "open file description locks" ] || no_ofd=(-e inject=fcntl:error=EINVAL)
+    cp "$work/old.nes" "$rom"
+    strace -f -qq -o /dev/null -P "$rom" -e inject=pwrite64:delay_enter=700000 "${no_ofd[@]}" \
+        "$driver" edit "$rom" colour:left:3 >"$work/left.out" 2>&1 &
+    left=$!
+    sleep 0.3
+    strace -f -qq -o "$work/right.trace" -P "$rom" -e trace=fcntl,flock "${no_ofd[@]}" \
+        "$driver" edit "$rom" colour:right:5 >"$work/right.out" 2>&1
+    wait $left
+    echo "$locks: slow left colour write: $(cat "$work/left.out")"
+    echo "$locks: right colour write meanwhile: $(cat "$work/right.out")"
+    if [ ${#no_ofd[@]} -gt 0 ]; then
+        grep -q 'flock(' "$work/right.trace" ||
+            fail "$locks: the right writer took no other lock: $(cat "$work/right.trace")"
+    fi
+    if grep -q '^ok: ' "$work/right.out"; then
+        [ "$(byte_at "$rom" "$right_colour_1")" = 16 ] ||
+            fail "$locks: the right colour (red, 0x16) reported success but $right_colour_1 holds 0x$(byte_at "$rom" "$right_colour_1")"
+    fi
+    if grep -q '^ok: ' "$work/left.out"; then
+        [ "$(byte_at "$rom" "$left_colour_1")$(byte_at "$rom" "$left_colour_2")" = 1c1c ] ||
+            fail "$locks: the left colour (teal, 0x1C) reported success but is not in place"
+    fi
+done
 
 # 2. Two loops at full speed, one on each side: each area must end as its program's last
 #    successful edit.

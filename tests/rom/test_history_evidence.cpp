@@ -91,8 +91,8 @@ public:
         m_bytes += path;
         put<quint32>(m_bytes, crc(m_bytes));
     }
-    void add(EntryKind kind, quint64 sequence, quint64 target, EndzoneSide side,
-             EndzonePart part, const RomChange& change) {
+    void add(EntryKind kind, quint64 sequence, quint64 target, EndzoneSide side, EndzonePart part,
+             const RomChange& change) {
         QByteArray body;
         for (quint8 byte : {quint8(kind), quint8(side), quint8(part), quint8(0)})
             put<quint8>(body, byte);
@@ -118,15 +118,15 @@ private:
         out.append(bytes, sizeof(T));
     }
     static quint32 crc(const QByteArray& bytes) {
-        return quint32(::crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()),
-                               uInt(bytes.size())));
+        return quint32(
+            ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
     }
     QByteArray m_bytes;
 };
 
 // A situation the history meets, made on a ROM: the ROM's image once it is made, which opening
 // it, for editing or for reading, and any step the history then offers must leave as it is.
-using Situation = std::function<void(RomOnDisk& rom, DataFolders& folders)>;
+using Situation = std::function<void(const RomOnDisk& rom, DataFolders& folders)>;
 
 } // namespace
 
@@ -159,7 +159,7 @@ void TestHistoryEvidence::otherProgramsChangesStay_data() {
     // the letters of both of this copy's names: LIARS is a mix of BEARS and LIONS, byte for
     // byte, yet this copy's changes were whole.
     QTest::newRow("another data folder, a name that mixes two of ours")
-        << Situation([](RomOnDisk& rom, DataFolders& folders) {
+        << Situation([](const RomOnDisk& rom, DataFolders& folders) {
                {
                    RomEditor ours;
                    acceptRom(ours, rom.path());
@@ -175,7 +175,7 @@ void TestHistoryEvidence::otherProgramsChangesStay_data() {
         << false;
     // Another program's bytes that happen to be a mix of the newest change's before and after.
     QTest::newRow("another program, a mix of the newest change's bytes")
-        << Situation([](RomOnDisk& rom, DataFolders&) {
+        << Situation([](const RomOnDisk& rom, DataFolders&) {
                QByteArray before = rom.bytes();
                {
                    RomEditor ours;
@@ -190,19 +190,17 @@ void TestHistoryEvidence::otherProgramsChangesStay_data() {
         << false;
     // One bit flipped in the newest change's record: the history stops before it, and the
     // ROM, which holds that change, is left as it is.
-    QTest::newRow("a damaged journal tail")
-        << Situation([](RomOnDisk& rom, DataFolders&) {
-               RomEditor ours;
-               acceptRom(ours, rom.path());
-               make(ours, "name:left:bears");
-               make(ours, "name:left:lions");
-               const qint64 before = QFileInfo(journalOf(rom.path())).size();
-               make(ours, "name:left:giants");
-               QByteArray journal = synthetic::readFile(journalOf(rom.path()));
-               journal[before + 40] = char(journal[before + 40] ^ 0x10);
-               synthetic::writeFile(journalOf(rom.path()), journal);
-           })
-        << true;
+    QTest::newRow("a damaged journal tail") << Situation([](const RomOnDisk& rom, DataFolders&) {
+        RomEditor ours;
+        acceptRom(ours, rom.path());
+        make(ours, "name:left:bears");
+        make(ours, "name:left:lions");
+        const qint64 before = QFileInfo(journalOf(rom.path())).size();
+        make(ours, "name:left:giants");
+        QByteArray journal = synthetic::readFile(journalOf(rom.path()));
+        journal[before + 40] = char(journal[before + 40] ^ 0x10);
+        synthetic::writeFile(journalOf(rom.path()), journal);
+    }) << true;
 }
 
 // After each situation, opening the ROM, for editing or for reading, and undo, redo and revert
@@ -240,12 +238,12 @@ void TestHistoryEvidence::otherProgramsChangesStay() {
 }
 
 void TestHistoryEvidence::cutOffChange_data() {
-    QTest::addColumn<QStringList>("edits");   // the edits made before the change cut off
-    QTest::addColumn<QString>("step");        // the change cut off: an edit, or undo or revert
-    QTest::addColumn<QList<int>>("written");  // the spans it had written, whole (0 colour,
-                                              // 1 left name, 2 right name)
-    QTest::addColumn<int>("halfWritten");     // and the span it left half written, or -1
-    QTest::addColumn<bool>("finished");       // whether the ROM then holds it whole
+    QTest::addColumn<QStringList>("edits");  // the edits made before the change cut off
+    QTest::addColumn<QString>("step");       // the change cut off: an edit, or undo or revert
+    QTest::addColumn<QList<int>>("written"); // the spans it had written, whole (0 colour,
+                                             // 1 left name, 2 right name)
+    QTest::addColumn<int>("halfWritten");    // and the span it left half written, or -1
+    QTest::addColumn<bool>("finished");      // whether the ROM then holds it whole
 
     QTest::newRow("an edit, half written")
         << QStringList{"name:left:bears"} << "name:left:lions" << QList<int>{} << 1 << false;
@@ -260,8 +258,8 @@ void TestHistoryEvidence::cutOffChange_data() {
         << QStringList{"name:left:bears", "colour:left:3", "name:right:titans"} << "revert"
         << QList<int>{0, 1} << 2 << false;
     QTest::newRow("an undo of a revert, all three written")
-        << QStringList{"name:left:bears", "colour:left:3", "name:right:titans", "revert"}
-        << "undo" << QList<int>{0, 1, 2} << -1 << true;
+        << QStringList{"name:left:bears", "colour:left:3", "name:right:titans", "revert"} << "undo"
+        << QList<int>{0, 1, 2} << -1 << true;
 }
 
 // A change whose journal records lack their commit was cut off by a crash. Reading the ROM
@@ -295,8 +293,8 @@ void TestHistoryEvidence::cutOffChange() {
     QVERIFY(unfinished::dropLastCommit(journalOf(rom.path())));
     QByteArray crashed = before;
     for (int span : written)
-        crashed = spliced(crashed, after, journalSpan(span).bytes.first,
-                          journalSpan(span).bytes.last);
+        crashed =
+            spliced(crashed, after, journalSpan(span).bytes.first, journalSpan(span).bytes.last);
     if (halfWritten >= 0) {
         const RomSpan bytes = journalSpan(halfWritten).bytes;
         crashed = spliced(crashed, after, bytes.first, bytes.first + bytes.length() / 2);
@@ -354,8 +352,7 @@ void TestHistoryEvidence::cutOffOnReadOnlyRom() {
     synthetic::writeFile(rom.path(), crashed);
     QVERIFY(QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadOther));
     // As root, permissions are no obstacle: the file is made immutable instead.
-    const bool immutable =
-        QProcess::execute("chattr", {"+i", rom.path()}) == 0 || ::geteuid() != 0;
+    const bool immutable = QProcess::execute("chattr", {"+i", rom.path()}) == 0 || ::geteuid() != 0;
     if (!immutable)
         QSKIP("chattr +i is not available here, and root writes any file");
 
@@ -375,8 +372,10 @@ void TestHistoryEvidence::cutOffOnReadOnlyRom() {
 void TestHistoryEvidence::unusableJournalIsLeftAsItIs_data() {
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("held by another program") << "lock" << "in use by another program";
-    QTest::newRow("a folder in its place") << "folder" << "could not be opened";
+    QTest::newRow("held by another program") << "lock"
+                                             << "in use by another program";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "could not be opened";
 }
 
 // A journal that cannot be opened or locked is never written from memory: the edit is made,
@@ -419,7 +418,8 @@ void TestHistoryEvidence::unusableJournalIsLeftAsItIs() {
     }
     QOB_COMPARE_IMAGE(rom.bytes(), expected);
     QCOMPARE(notices.size(), 1);
-    QVERIFY2(notices[0].contains("cannot be undone after QOB closes") && notices[0].contains(reason),
+    QVERIFY2(notices[0].contains("cannot be undone after QOB closes") &&
+                 notices[0].contains(reason),
              qPrintable(notices[0]));
     QCOMPARE(synthetic::readFile(journalPath), journal);
     // This editor's own changes are kept while it lives.
@@ -493,8 +493,7 @@ void TestHistoryEvidence::longRomNames_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("240 bytes") << QString(236, u'n') + ".nes";
     QTest::newRow("240 bytes of two-byte letters") << QString(118, u'\u00e9') + "ab.nes";
-    QTest::newRow("two long names alike but at the end")
-        << QString(230, u'n') + "-second.nes";
+    QTest::newRow("two long names alike but at the end") << QString(230, u'n') + "-second.nes";
 }
 
 // A ROM whose name takes up most of what a file name may hold keeps its history all the same:
@@ -538,9 +537,9 @@ void TestHistoryEvidence::olderJournals() {
     const QByteArray original = synthetic::romImage();
     const QByteArray bears = imageAfter(original, {"name:left:bears"});
     const QByteArray both = imageAfter(bears, {"colour:left:3"});
-    RomOnDisk rom(cutOff ? spliced(both, bears, rom_offsets::kLeft.colour[0],
-                                   rom_offsets::kLeft.colour[0])
-                         : both);
+    RomOnDisk rom(
+        cutOff ? spliced(both, bears, rom_offsets::kLeft.colour[0], rom_offsets::kLeft.colour[0])
+               : both);
     const RomSpan name = journalSpan(1).bytes;
     const RomSpan colour = journalSpan(0).bytes;
     const auto span = [](const QByteArray& image, RomSpan bytes) {

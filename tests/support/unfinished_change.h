@@ -24,16 +24,23 @@ inline QString journalOf(const QString& romPath) {
 // and never finished. False when the journal does not end with a commit.
 inline bool dropLastCommit(const QString& journalPath) {
     QByteArray commit;
-    appendEntry(commit, {EntryKind::Commit, 0, 0, EndzoneSide::Left, EndzonePart::Name,
-                         FrontEnd::Window, 0, 0, 0, {}});
+    appendEntry(commit, {EntryKind::Commit,
+                         0,
+                         0,
+                         EndzoneSide::Left,
+                         EndzonePart::Name,
+                         FrontEnd::Window,
+                         0,
+                         0,
+                         0,
+                         {}});
     QFile file(journalPath);
     if (!file.open(QIODevice::ReadWrite))
         return false;
     const QByteArray bytes = file.readAll();
     const qsizetype at = bytes.size() - commit.size();
     // The kind is the body's first byte, after the 4-byte length.
-    if (at <= 0 || bytes.mid(at, 4) != commit.left(4) ||
-        bytes[at + 4] != char(EntryKind::Commit))
+    if (at <= 0 || bytes.mid(at, 4) != commit.left(4) || bytes[at + 4] != char(EntryKind::Commit))
         return false;
     return file.resize(at);
 }
