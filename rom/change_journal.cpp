@@ -357,34 +357,22 @@ std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint6
 }
 
 void ChangeJournal::commit(std::uint64_t unit) {
-    finish(unit, EntryKind::Commit);
-    QByteArray bytes;
-    appendEntry(bytes, {EntryKind::Commit,
-                        ++m_lastSequence,
-                        QDateTime::currentMSecsSinceEpoch(),
-                        EndzoneSide::Left,
-                        EndzonePart::Name,
-                        FrontEnd::Window,
-                        0,
-                        unit,
-                        0,
-                        {}});
-    appendBytes(bytes);
+    end(unit, EntryKind::Commit);
 }
 
 void ChangeJournal::rollback(std::uint64_t unit) {
-    finish(unit, EntryKind::Rollback);
+    end(unit, EntryKind::Rollback);
+}
+
+void ChangeJournal::end(std::uint64_t unit, EntryKind kind) {
+    finish(unit, kind);
+    JournalEntry record;
+    record.kind = kind;
+    record.sequence = ++m_lastSequence;
+    record.time = QDateTime::currentMSecsSinceEpoch();
+    record.unit = unit;
     QByteArray bytes;
-    appendEntry(bytes, {EntryKind::Rollback,
-                        ++m_lastSequence,
-                        QDateTime::currentMSecsSinceEpoch(),
-                        EndzoneSide::Left,
-                        EndzonePart::Name,
-                        FrontEnd::Window,
-                        0,
-                        unit,
-                        0,
-                        {}});
+    appendEntry(bytes, record);
     appendBytes(bytes);
 }
 

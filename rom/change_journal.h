@@ -105,6 +105,8 @@ private:
     void readRecords(const char* at, std::int64_t length, std::uint32_t version);
     void add(JournalEntry entry);
     void finish(std::uint64_t unit, EntryKind kind);
+    // finish, and its record appended and synced.
+    void end(std::uint64_t unit, EntryKind kind);
     bool appendBytes(const QByteArray& bytes);
     bool writeAnew();
     void becomeUnusable(const QString& why);
