@@ -37,7 +37,6 @@ public:
         editor.m_journal->refresh(true);
         editor.takeJournalNotices();
         try {
-            editor.m_endzones = m_rom.endzones();
             editor.settleCutOffChange(m_rom);
         } catch (...) {
             editor.m_journal->endChange();
@@ -86,11 +85,14 @@ QStringList RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purp
             try {
                 const ChangeStep settled(*this);
             } catch (const RomError& error) {
-                m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB was "
-                                            "stopped; QOB could not put back what it held "
-                                            "before: %3")
-                                 .arg(cutOffSubject(*m_journal->openUnit()),
-                                      shownPath(m_romPath.filename()), error.message());
+                // A ROM that cannot be written: its history is shown all the same.
+                const JournalUnit* open = m_journal->openUnit();
+                if (open && judgeUnit(*open, m_endzones) == UnitVerdict::CutOff)
+                    m_notices << QStringLiteral("%1 of \"%2\" was left half written when QOB "
+                                                "was stopped; QOB could not put back what it "
+                                                "held before: %3")
+                                     .arg(cutOffSubject(*open), shownPath(m_romPath.filename()),
+                                          error.message());
             }
         }
     } catch (const RomError&) {
