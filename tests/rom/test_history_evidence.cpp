@@ -348,7 +348,9 @@ void TestHistoryEvidence::cutOffOnReadOnlyRom() {
     }
     QVERIFY(unfinished::dropLastCommit(journalOf(rom.path())));
     const qint64 first = rom_offsets::kLeft.nameFirst;
-    const QByteArray crashed = spliced(before, rom.bytes(), first, first + 40);
+    const qint64 half = (rom_offsets::kLeft.nameLast - first) / 2;
+    const QByteArray crashed = spliced(before, rom.bytes(), first, first + half);
+    QVERIFY(crashed != before && crashed != rom.bytes());
     synthetic::writeFile(rom.path(), crashed);
     QVERIFY(QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadOther));
     // As root, permissions are no obstacle: the file is made immutable instead.
