@@ -142,11 +142,11 @@ void ChangeJournal::refresh(bool forChange) {
     if (whole) {
         readWhole(*file, status.size);
     } else if (status.size > m_readSize) {
-        const std::int64_t end = std::min(status.size, kMaxJournalSize);
-        const QByteArray tail = readBytes(*file, m_readSize, end - m_readSize);
+        const std::int64_t readable = std::min(status.size, kMaxJournalSize);
+        const QByteArray tail = readBytes(*file, m_readSize, readable - m_readSize);
         const std::int64_t start = m_readSize;
         readRecords(tail.constData(), tail.size(), kJournalVersion);
-        if (m_readSize != start + tail.size() || end != status.size)
+        if (m_readSize != start + tail.size() || readable != status.size)
             m_state = FileState::Damaged;
     }
     if (forChange)
