@@ -67,7 +67,6 @@ public:
     static std::filesystem::path folder();
 
     const std::filesystem::path& path() const { return m_path; }
-    FileState fileState() const { return m_state; }
     const std::vector<JournalUnit>& units() const { return m_units; }
     // Counts the times units() was read anew rather than added to: what was made of them
     // before no longer holds.

@@ -17,7 +17,3 @@ QByteArray spanBytes(const QByteArray& endzones, int span) {
     const RomSpan bytes = journalSpan(span).bytes;
     return endzones.mid(bytes.first - kEndzonesSpan.first, bytes.length());
 }
-
-void putSpan(QByteArray& endzones, int span, const QByteArray& bytes) {
-    endzones.replace(journalSpan(span).bytes.first - kEndzonesSpan.first, bytes.size(), bytes);
-}

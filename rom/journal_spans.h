@@ -38,5 +38,3 @@ int journalSpanOf(EndzoneSide side, EndzonePart part);
 
 // The span's bytes in the end zones' bytes (kEndzonesSpan).
 QByteArray spanBytes(const QByteArray& endzones, int span);
-// The end zones' bytes with the span holding bytes instead.
-void putSpan(QByteArray& endzones, int span, const QByteArray& bytes);
