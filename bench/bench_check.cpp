@@ -7,7 +7,7 @@
 #include "fail.h"
 #include "pairs.h"
 #include "plain_file.h"
-#include "rom_layout.h"
+#include "game/rom_layout.h"
 
 void benchCheck(const Options& options, const QString& where) {
     const auto rom = romIn(where);

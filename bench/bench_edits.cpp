@@ -9,7 +9,7 @@
 #include "editor_calls.h"
 #include "pairs.h"
 #include "plain_file.h"
-#include "rom_layout.h"
+#include "game/rom_layout.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 // Every call the benchmark makes to the editor, in one place: the subjects of the file
 // benchmarks and of --repeat.
-#include "endzone_reader.h"
-#include "rom_editor.h"
-#include "rom_file.h"
+#include "game/endzone_reader.h"
+#include "editor/rom_editor.h"
+#include "storage/rom_file.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The references of the file benchmarks: the plain system calls of the same work on the same
 // file and span, with nothing of the editor's own.
-#include "rom_types.h"
+#include "game/rom_types.h"
 
 #include <QByteArray>
 

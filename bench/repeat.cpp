@@ -7,7 +7,7 @@
 #include "data_folder.h"
 #include "editor_calls.h"
 #include "plain_file.h"
-#include "rom_layout.h"
+#include "game/rom_layout.h"
 
 #include <QFileInfo>
 

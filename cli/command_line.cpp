@@ -1,8 +1,10 @@
 #include "command_line.h"
 
+#include "qt_text.h"
+
 #include "commands.h"
 #include "console.h"
-#include "rom_error.h"
+#include "base/rom_error.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -145,7 +147,7 @@ int CommandLine::run(const QStringList& arguments) {
     } catch (const UsageError& error) {
         return usageError(error.message);
     } catch (const RomError& error) {
-        return failure(error.message());
+        return failure(qtText(error.message()));
     } catch (const std::exception& error) {
         return failure(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -1,12 +1,14 @@
 #include "commands.h"
 
+#include "base/rom_error.h"
 #include "console.h"
-#include "endzone_reader.h"
+#include "game/endzone_reader.h"
+#include "game/rom_identity.h"
 #include "history_text.h"
 #include "identity_text.h"
+#include "qt_text.h"
 #include "readout_text.h"
-#include "rom_error.h"
-#include "rom_file.h"
+#include "storage/rom_file.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -26,9 +28,9 @@ public:
         const RomCheck check = m_editor.openRom(QFileInfo(rom).filesystemFilePath(), purpose);
         if (check.result != CheckResult::Supported)
             throw RomError(check.refusal);
-        printToUser(check.notices);
+        printToUser(qtLines(check.notices));
     }
-    ~CommandLineEditor() { printToUser(m_editor.takeNotices()); }
+    ~CommandLineEditor() { printToUser(qtLines(m_editor.takeNotices())); }
     CommandLineEditor(const CommandLineEditor&) = delete;
     CommandLineEditor& operator=(const CommandLineEditor&) = delete;
 
@@ -52,7 +54,7 @@ CommandOutput showCommand(const QStringList& args, bool json) {
     // the next change to put back.
     const CommandLineEditor opened(args[0], RomEditor::OpenFor::Reading);
     // One read of the whole file gives both the end zones and what identifies the file.
-    const QByteArray image = readRomImage(QFileInfo(args[0]).filesystemFilePath());
+    const Bytes image = readRomImage(QFileInfo(args[0]).filesystemFilePath());
     const RomReadout readout = readEndzonesFrom(image);
     const RomIdentity identity = romIdentity(image);
     if (!json)
@@ -74,7 +76,7 @@ CommandOutput checkCommand(const QStringList& args) {
     case CheckResult::OpenFailed:
         break;
     }
-    return {QStringLiteral("cannot open: %1\n").arg(check.whyNotOpened), Failed};
+    return {QStringLiteral("cannot open: %1\n").arg(qtText(check.whyNotOpened)), Failed};
 }
 
 CommandOutput editCommand(EditKind kind, const QStringList& args,
@@ -84,10 +86,11 @@ CommandOutput editCommand(EditKind kind, const QStringList& args,
         throw UsageError{QStringLiteral("%1 takes left or right, %2 and a ROM")
                              .arg(name ? QStringLiteral("name") : QStringLiteral("colour"),
                                   name ? QStringLiteral("TEXT") : QStringLiteral("COLOUR"))};
-    const std::optional<EndzoneSide> side = sideNamed(args[0]);
+    const std::optional<EndzoneSide> side = sideNamed(utf8Text(args[0]));
     if (!side)
         throw UsageError{QStringLiteral("unknown side \"%1\" (left or right)").arg(args[0])};
-    const EndzoneColour* colour = name ? nullptr : colourNamed(args[1]);
+    const std::string text = utf8Text(args[1]);
+    const EndzoneColour* colour = name ? nullptr : colourNamed(text);
     if (!name && !colour)
         throw UsageError{
             QStringLiteral("unknown colour \"%1\" (qob-cli colours lists them)").arg(args[1])};
@@ -95,12 +98,12 @@ CommandOutput editCommand(EditKind kind, const QStringList& args,
     // The edit as the window works it out; a name of more than nine characters is refused
     // here, before the ROM is opened.
     const RomEdit edit =
-        name ? RomEditor::nameEdit(*side, args[1]) : RomEditor::colourEdit(*side, *colour);
+        name ? RomEditor::nameEdit(*side, text) : RomEditor::colourEdit(*side, *colour);
     CommandLineEditor editor(args[2]);
-    const QString confirmation = patch  ? editor->writePatchFile(edit, *patch)
-                                 : name ? editor->setEndzoneName(*side, args[1])
-                                        : editor->setEndzoneColour(*side, *colour);
-    return {confirmation + u'\n'};
+    const std::string confirmation = patch  ? editor->writePatchFile(edit, *patch)
+                                     : name ? editor->setEndzoneName(*side, text)
+                                            : editor->setEndzoneColour(*side, *colour);
+    return {qtText(confirmation) + u'\n'};
 }
 
 CommandOutput coloursCommand(const QStringList& args) {
@@ -109,7 +112,7 @@ CommandOutput coloursCommand(const QStringList& args) {
     QString list;
     for (const EndzoneColour& colour : kEndzoneColours)
         list += QStringLiteral("%1\t%2\n")
-                    .arg(QLatin1String(colour.name), paletteCodeText(colour.code));
+                    .arg(QLatin1String(colour.name), qtText(paletteCodeText(colour.code)));
     return {list};
 }
 
@@ -135,5 +138,5 @@ CommandOutput stepCommand(Step step, const QStringList& args) {
                                                      : editor->revertToOriginal();
     if (!outcome.written)
         throw RomError(outcome.message);
-    return {outcome.message + u'\n'};
+    return {qtText(outcome.message) + u'\n'};
 }

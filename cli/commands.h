@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 
 #include <QString>
 #include <QStringList>

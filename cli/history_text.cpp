@@ -1,5 +1,8 @@
 #include "history_text.h"
 
+#include "qt_text.h"
+
+#include <QDateTime>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -15,10 +18,10 @@ QString changeKind(const HistoryChange& change, bool undone) {
 }
 
 QJsonObject spanJson(const ChangeWords& words) {
-    return QJsonObject{{QStringLiteral("side"), QString(sideName(words.side))},
+    return QJsonObject{{QStringLiteral("side"), qtText(sideName(words.side))},
                        {QStringLiteral("part"), partName(words.part)},
-                       {QStringLiteral("before"), words.before},
-                       {QStringLiteral("after"), words.after}};
+                       {QStringLiteral("before"), qtText(words.before)},
+                       {QStringLiteral("after"), qtText(words.after)}};
 }
 
 } // namespace
@@ -27,15 +30,17 @@ QString historyLines(const History& history) {
     QString lines;
     for (std::size_t i = 0; i < history.changes.size(); ++i) {
         const HistoryChange& change = history.changes[i];
-        QStringList fields{
-            change.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            changeKind(change, i >= history.done)};
+        QStringList fields{QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC)
+                               .toLocalTime()
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                           changeKind(change, i >= history.done)};
         for (const ChangeWords& words : changeWords(change))
-            fields << sideName(words.side) << partName(words.part) << words.before << words.after;
+            fields << qtText(sideName(words.side)) << partName(words.part) << qtText(words.before)
+                   << qtText(words.after);
         lines += fields.join(u'\t') + u'\n';
     }
-    if (!history.limit.isEmpty())
-        lines += history.limit + u'\n';
+    if (!history.limit.empty())
+        lines += qtText(history.limit) + u'\n';
     return lines;
 }
 
@@ -47,7 +52,8 @@ QJsonObject historyJson(const History& history) {
         for (const ChangeWords& words : changeWords(change))
             spans.append(spanJson(words));
         QJsonObject object = spans.isEmpty() ? QJsonObject() : spans.first().toObject();
-        object.insert(QStringLiteral("time"), change.time.toUTC().toString(Qt::ISODate));
+        object.insert(QStringLiteral("time"), QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC)
+                                                  .toString(Qt::ISODate));
         object.insert(QStringLiteral("frontEnd"), change.frontEnd == FrontEnd::Window
                                                       ? QStringLiteral("window")
                                                       : QStringLiteral("command line"));
@@ -57,7 +63,7 @@ QJsonObject historyJson(const History& history) {
         changes.append(object);
     }
     return QJsonObject{{QStringLiteral("changes"), changes},
-                       {QStringLiteral("limit"), history.limit.isEmpty()
+                       {QStringLiteral("limit"), history.limit.empty()
                                                      ? QJsonValue(QJsonValue::Null)
-                                                     : QJsonValue(history.limit)}};
+                                                     : QJsonValue(qtText(history.limit))}};
 }

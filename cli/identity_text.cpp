@@ -34,12 +34,12 @@ QJsonObject identityJson(const RomIdentity& identity) {
     QJsonValue header(QJsonValue::Null);
     if (identity.header)
         header = QJsonObject{
-            {QStringLiteral("prgRomSize"), identity.header->programRomSize},
-            {QStringLiteral("chrRomSize"), identity.header->characterRomSize},
+            {QStringLiteral("prgRomSize"), qint64{identity.header->programRomSize}},
+            {QStringLiteral("chrRomSize"), qint64{identity.header->characterRomSize}},
             {QStringLiteral("mapper"), identity.header->mapper},
         };
     return QJsonObject{
-        {QStringLiteral("size"), identity.fileSize},
+        {QStringLiteral("size"), qint64{identity.fileSize}},
         {QStringLiteral("crc32"), crcText(identity.crc32)},
         {QStringLiteral("sha1"), QString::fromLatin1(identity.sha1)},
         {QStringLiteral("crc32WithoutHeader"), crcText(identity.crc32WithoutHeader)},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom_identity.h"
+#include "game/rom_identity.h"
 
 #include <QJsonObject>
 #include <QString>

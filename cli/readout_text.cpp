@@ -1,5 +1,7 @@
 #include "readout_text.h"
 
+#include "qt_text.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -9,7 +11,7 @@ QString readoutLines(const RomReadout& readout) {
     for (EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& endzone = readout.side(side);
         const QString name =
-            endzone.name.readable ? endzone.name.name : QStringLiteral("(unreadable)");
+            endzone.name.readable ? qtText(endzone.name.name) : QStringLiteral("(unreadable)");
         const ColourReadout& colour = endzone.colour;
         QString colourName;
         if (colour.colour)
@@ -19,8 +21,9 @@ QString readoutLines(const RomReadout& readout) {
         else
             colourName = QStringLiteral("(unknown)");
         lines +=
-            QStringList{sideName(side), name, colourName, shownColourCodes(colour).join(u',')}.join(
-                u'\t') +
+            QStringList{qtText(sideName(side)), name, colourName,
+                        qtLines(shownColourCodes(colour)).join(u',')}
+                .join(u'\t') +
             u'\n';
     }
     return lines;
@@ -34,9 +37,9 @@ QJsonObject readoutJson(const RomReadout& readout) {
         for (int position : endzone.name.failedPositions)
             failed.append(position);
         object.insert(
-            sideName(side),
+            qtText(sideName(side)),
             QJsonObject{
-                {QStringLiteral("name"), endzone.name.readable ? QJsonValue(endzone.name.name)
+                {QStringLiteral("name"), endzone.name.readable ? QJsonValue(qtText(endzone.name.name))
                                                                : QJsonValue(QJsonValue::Null)},
                 {QStringLiteral("positions"), endzone.name.positions},
                 {QStringLiteral("failedPositions"), failed},
@@ -44,7 +47,7 @@ QJsonObject readoutJson(const RomReadout& readout) {
                                                                        endzone.colour.colour->name))
                                                                  : QJsonValue(QJsonValue::Null)},
                 {QStringLiteral("codes"),
-                 QJsonArray::fromStringList(colourCodeTexts(endzone.colour))},
+                 QJsonArray::fromStringList(qtLines(colourCodeTexts(endzone.colour)))},
                 {QStringLiteral("disagrees"), endzone.colour.disagrees},
             });
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "endzone_readout.h"
+#include "game/endzone_readout.h"
 
 #include <QJsonObject>
 #include <QString>

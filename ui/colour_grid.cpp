@@ -1,7 +1,7 @@
 #include "colour_grid.h"
 
 #include "appearance.h"
-#include "endzone_readout.h"
+#include "game/endzone_readout.h"
 #include "face_button.h"
 
 #include <QColor>
@@ -60,8 +60,9 @@ ColourGrid::ColourGrid(QWidget* window, const Pick& pick) {
             widget->setObjectName(
                 QString::fromLatin1(side == EndzoneSide::Left ? look.left : look.right));
             widget->setAccessibleName(QString::fromLatin1(colour->name));
-            widget->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(colour->name),
-                                                             paletteCodeText(colour->code)));
+            widget->setToolTip(QStringLiteral("%1 (%2)").arg(
+                QString::fromLatin1(colour->name),
+                QString::fromStdString(paletteCodeText(colour->code))));
             const int x =
                 (side == EndzoneSide::Left ? kLeftColumn : kRightColumn) + column * kColumnStep;
             widget->setGeometry(twips(x), twips(kFirstRow + row * kRowStep), twips(kButtonWidth),

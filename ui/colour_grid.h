@@ -1,7 +1,7 @@
 #pragma once
 
-#include "endzone_colours.h"
-#include "rom_types.h"
+#include "game/endzone_colours.h"
+#include "game/rom_types.h"
 
 #include <QList>
 

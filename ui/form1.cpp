@@ -3,12 +3,13 @@
 #include "appearance.h"
 #include "colour_grid.h"
 #include "dialogs.h"
-#include "endzone_reader.h"
+#include "base/utf8.h"
+#include "storage/rom_file.h"
 #include "help_panel.h"
 #include "history_window.h"
 #include "name_field_font.h"
 #include "rom_drop.h"
-#include "rom_error.h"
+#include "base/rom_error.h"
 #include "ui_form1.h"
 
 #include <QApplication>
@@ -190,7 +191,7 @@ void Form1::runStartUp(const std::optional<QString>& romPath) {
         noshowboxes();
         // A file named from outside was meant to be opened: say first which one failed, and why.
         if (romPath && !romPath->isEmpty())
-            m_dialogs.showMessage(this, check.refusal);
+            m_dialogs.showMessage(this, QString::fromStdString(check.refusal));
         m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
     }
 }
@@ -244,7 +245,8 @@ void Form1::showReadout() {
     for (const EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& shown = readout.side(side);
         (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)
-            ->setPlaceholderText(shown.name.readable ? shown.name.name : kCustomArt);
+            ->setPlaceholderText(shown.name.readable ? QString::fromStdString(shown.name.name)
+                                                     : kCustomArt);
     }
     m_colourGrid->markCurrent(readout);
 }
@@ -258,12 +260,12 @@ void Form1::clearReadout() {
 template <typename Edit> void Form1::runEdit(Edit edit) {
     QString text;
     try {
-        text = edit();
+        text = QString::fromStdString(edit());
         showReadout();
     } catch (const RomError& error) {
         // The file is as it was before the click: say why and let the user try again or pick
         // another ROM.
-        text = error.message();
+        text = QString::fromStdString(error.message());
     }
     m_history.sync();
     m_dialogs.showMessage(this, text);
@@ -271,7 +273,9 @@ template <typename Edit> void Form1::runEdit(Edit edit) {
 }
 
 void Form1::saveName(EndzoneSide side) {
-    const QString name = (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text();
+    // As UTF-8, each character as the field holds it (a lone surrogate as U+FFFD).
+    const std::string name = codePointsToUtf8(
+        (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text().toStdU32String());
     runEdit([&] { return m_editor.setEndzoneName(side, name); });
 }
 
@@ -286,9 +290,9 @@ void Form1::showHistoryStep(const QString& message) {
 }
 
 // What opening the ROM or writing a change found that the user should know, one box each.
-void Form1::showNotices(const QStringList& notices) {
-    for (const QString& notice : notices)
-        m_dialogs.showWarning(this, notice);
+void Form1::showNotices(const std::vector<std::string>& notices) {
+    for (const std::string& notice : notices)
+        m_dialogs.showWarning(this, QString::fromStdString(notice));
 }
 
 void Form1::revertToOriginal() {

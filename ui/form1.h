@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "rom_history.h"
 
 #include <QMainWindow>
@@ -68,7 +68,7 @@ private:
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showHistoryStep(const QString& message);
-    void showNotices(const QStringList& notices);
+    void showNotices(const std::vector<std::string>& notices);
     void revertToOriginal();
     void showHistory();
     void setHistoryItemsEnabled(bool enabled);

@@ -1,12 +1,17 @@
 #include "history_change_command.h"
 
+#include <QDateTime>
+
 #include <utility>
 
 HistoryChangeCommand::HistoryChangeCommand(const HistoryChange& change,
                                            std::function<void(Step)> step)
     : m_step(std::move(step)) {
     // The part before the line break is the History window's line, the rest the menu's.
-    setText(change.text() + QStringLiteral(", ") + timeText(change.time) + u'\n' + change.text());
+    const QString text = QString::fromStdString(change.text());
+    setText(text + QStringLiteral(", ") +
+            timeText(QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC)) + u'\n' +
+            text);
 }
 
 QString HistoryChangeCommand::timeText(const QDateTime& time) {

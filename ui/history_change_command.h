@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_history.h"
+#include "history/change_history.h"
 
 #include <QUndoCommand>
 

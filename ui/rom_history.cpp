@@ -1,7 +1,7 @@
 #include "rom_history.h"
 
-#include "rom_editor.h"
-#include "rom_error.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
 
 #include <QAction>
 
@@ -41,7 +41,7 @@ void RomHistory::sync() {
             change, [this](HistoryChangeCommand::Step how) { step(how); }));
     m_stack.setIndex(static_cast<int>(history.done));
     m_syncing = false;
-    m_limit = history.limit;
+    m_limit = QString::fromStdString(history.limit);
     emit synced();
 }
 
@@ -66,10 +66,10 @@ void RomHistory::redo() {
 void RomHistory::revertToOriginal() {
     QString message;
     try {
-        message = m_editor.revertToOriginal().message;
+        message = QString::fromStdString(m_editor.revertToOriginal().message);
     } catch (const RomError& error) {
         // The file is as it was: the same words as an edit that could not be written.
-        message = error.message();
+        message = QString::fromStdString(error.message());
     }
     sync();
     emit stepped(message);
@@ -96,11 +96,11 @@ void RomHistory::step(HistoryChangeCommand::Step how) {
     try {
         const StepOutcome outcome =
             how == HistoryChangeCommand::Step::Undo ? m_editor.undo() : m_editor.redo();
-        m_messages << outcome.message;
+        m_messages << QString::fromStdString(outcome.message);
         m_stopped = !outcome.written;
     } catch (const RomError& error) {
         // The file is as it was: the same words as an edit that could not be written.
-        m_messages << error.message();
+        m_messages << QString::fromStdString(error.message());
         m_stopped = true;
     }
 }

@@ -3,11 +3,11 @@
 // every refusal must leave the ROM exactly as it was.
 #include "cli_test_support.h"
 #include "editor_on_rom.h"
-#include "endzone_colours.h"
-#include "endzone_reader.h"
+#include "game/endzone_colours.h"
+#include "game/endzone_reader.h"
 #include "fs_path.h"
 #include "patch_appliers.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 

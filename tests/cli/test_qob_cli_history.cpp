@@ -2,9 +2,9 @@
 // own, on synthetic ROMs, with a data folder of the test's own. Every step must leave the whole
 // file as it should be, byte for byte, and every refusal must leave it as it was.
 #include "cli_test_support.h"
-#include "endzone_colours.h"
+#include "game/endzone_colours.h"
 #include "fs_path.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 #include "unfinished_change.h"

@@ -24,9 +24,9 @@
 //       Prints the number (from 1) of the image file the ROM equals byte for byte; else, with
 //       two images (before and after an edit), "between" when every byte is the one of either
 //       image (a torn edit); else "other".
-#include "rom_editor.h"
-#include "rom_error.h"
-#include "rom_file.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
+#include "storage/rom_file.h"
 
 #include <QByteArray>
 #include <QFile>

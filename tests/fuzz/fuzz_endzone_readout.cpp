@@ -6,10 +6,10 @@
 //   Input: one byte that picks how the rest becomes the image:
 //     0: the rest laid over a synthetic ROM's end zone region (always long enough);
 //     1: the rest is the region itself, from its first byte (mostly too short).
-#include "endzone_colours.h"
-#include "endzone_name.h"
-#include "endzone_reader.h"
-#include "rom_error.h"
+#include "game/endzone_colours.h"
+#include "game/endzone_name.h"
+#include "game/endzone_reader.h"
+#include "base/rom_error.h"
 #include "synthetic_rom.h"
 
 #include <QList>

@@ -4,8 +4,8 @@
 //   Input: one byte whose lowest bit picks the side (0 left, 1 right) and whose next bit picks
 //   how the rest is read (0 UTF-8, 1 UTF-16, so that lone surrogates come through too).
 #include "fs_path.h"
-#include "rom_editor.h"
-#include "rom_error.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
 #include "synthetic_rom.h"
 
 #include <QDir>

@@ -6,11 +6,11 @@
 //     1: a synthetic ROM's first 0x2C400 bytes followed by the rest (any length from there);
 //     2: a synthetic ROM with the rest laid over it from 0x2C400 (the colour, signature and
 //        name bytes; the length of a ROM).
-#include "endzone_reader.h"
+#include "game/endzone_reader.h"
 #include "fs_path.h"
-#include "rom_editor.h"
-#include "rom_error.h"
-#include "rom_file.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
+#include "storage/rom_file.h"
 #include "synthetic_rom.h"
 
 #include <QDir>

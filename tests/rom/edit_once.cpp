@@ -5,9 +5,9 @@
 //   edit_once PATH name|colour|check [--fsize BYTES]
 //
 // --fsize lowers the file size limit (SIGXFSZ ignored), so that a write past it is cut short.
-#include "rom_editor.h"
-#include "rom_error.h"
-#include "rom_file.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
+#include "storage/rom_file.h"
 
 #include <QByteArray>
 #include <QString>

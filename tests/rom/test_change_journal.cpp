@@ -1,7 +1,7 @@
 // A ROM's journal: the changes one editor writes are the history the next editor on the same
 // ROM finds, and takes back byte for byte; a journal that is damaged keeps what of it is whole,
 // is reported once and never has a byte it cannot vouch for written into the ROM.
-#include "change_journal.h"
+#include "storage/change_journal.h"
 #include "editor_on_rom.h"
 #include "rom_offsets.h"
 

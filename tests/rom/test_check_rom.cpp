@@ -1,7 +1,7 @@
 // Which files the signature check accepts, and that checking never touches a file.
 #include "fs_path.h"
-#include "rom_editor.h"
-#include "rom_file.h"
+#include "editor/rom_editor.h"
+#include "storage/rom_file.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 

@@ -1,7 +1,7 @@
 // Setting an end zone's colour: the bytes written and the text that confirms it.
 #include "editor_on_rom.h"
 #include "fs_path.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 

@@ -1,5 +1,5 @@
 // The twelve tiles each character draws with, in both end zones.
-#include "endzone_glyphs.h"
+#include "game/endzone_glyphs.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // Writing a name into an end zone: centring, the cell groups each character lands in, the
 // blanks around it, and the text that confirms it.
 #include "editor_on_rom.h"
-#include "endzone_glyphs.h"
-#include "endzone_name.h"
+#include "game/endzone_glyphs.h"
+#include "game/endzone_name.h"
 #include "fs_path.h"
-#include "rom_editor.h"
-#include "rom_error.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 

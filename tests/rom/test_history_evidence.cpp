@@ -3,7 +3,7 @@
 // it keeps what it cannot read as it is; and whatever another copy, another data folder, a
 // damaged journal or a full history did, every byte of the ROM stays one that QOB or the user
 // wrote. Each case compares the whole ROM before and after.
-#include "change_journal.h"
+#include "storage/change_journal.h"
 #include "editor_on_rom.h"
 #include "other_programs_lock.h"
 #include "rom_offsets.h"

@@ -2,9 +2,9 @@
 // from the check and from both kinds of edit, nothing hangs, and nothing is created or changed.
 #include "editor_on_rom.h"
 #include "fs_path.h"
-#include "rom_editor.h"
-#include "rom_error.h"
-#include "rom_file.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
+#include "storage/rom_file.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 

@@ -2,8 +2,8 @@
 // line that names the file and the reason, and the file holds what that line says. A span left
 // half written by a double fault is whole again once the ROM is next opened.
 #include "editor_on_rom.h"
-#include "endzone_colour_writer.h"
-#include "endzone_name.h"
+#include "game/endzone_colour_writer.h"
+#include "game/endzone_name.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 

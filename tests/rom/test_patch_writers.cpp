@@ -1,16 +1,16 @@
 // The IPS and BPS writers: what they make applies to the original and gives exactly the target,
 // in the formats' own terms (record layout, RLE, variable-length numbers, checksums).
-#include "bps_patch.h"
+#include "patch/bps_patch.h"
 #include "editor_on_rom.h"
-#include "endzone_colour_writer.h"
-#include "endzone_name.h"
-#include "endzone_side.h"
+#include "game/endzone_colour_writer.h"
+#include "game/endzone_name.h"
+#include "game/endzone_side.h"
 #include "fs_path.h"
-#include "ips_patch.h"
+#include "patch/ips_patch.h"
 #include "patch_appliers.h"
-#include "rom_editor.h"
-#include "rom_error.h"
-#include "rom_image.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
+#include "game/rom_image.h"
 #include "synthetic_rom.h"
 
 #include <QtTest>

@@ -2,8 +2,8 @@
 // the new ones again) only while the span still holds what the other side of the change left.
 #include "editor_on_rom.h"
 #include "other_programs_lock.h"
-#include "rom_error.h"
-#include "rom_file.h"
+#include "base/rom_error.h"
+#include "storage/rom_file.h"
 #include "rom_offsets.h"
 #include "unprivileged.h"
 

@@ -2,8 +2,8 @@
 
 // A change whose ROM writes were cut off, as a crash leaves it: the journal holds the change's
 // records but not the commit that follows its writes.
-#include "change_journal.h"
-#include "journal_format.h"
+#include "storage/change_journal.h"
+#include "history/journal_format.h"
 
 #include <QFile>
 #include <QString>

@@ -2,7 +2,7 @@
 // also when the write cannot be done.
 #include "fs_path.h"
 #include "main_window_fixture.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 

@@ -2,11 +2,11 @@
 // Enter presses a focused button, the focus mark shows on every face, and a full name of wide
 // letters shows whole in its field.
 #include "appearance.h"
-#include "endzone_glyphs.h"
+#include "game/endzone_glyphs.h"
 #include "face_button.h"
 #include "main_window_fixture.h"
 #include "name_field_font.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 // itself taken back by Undo; the History window lists the changes and steps to the line
 // clicked; a data folder that cannot hold the history costs the user one warning, not the edit.
 #include "editing_window.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "rom_offsets.h"
 #include "unprivileged.h"
 

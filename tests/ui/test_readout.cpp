@@ -1,12 +1,12 @@
 // What the main window shows of the ROM before anything is changed: each end zone's name as
 // the placeholder of its field and a mark on the button of its colour; and a ROM dropped on
 // the window.
-#include "endzone_colour_writer.h"
+#include "game/endzone_colour_writer.h"
 #include "face_button.h"
 #include "form_controls.h"
 #include "fs_path.h"
 #include "main_window_fixture.h"
-#include "rom_editor.h"
+#include "editor/rom_editor.h"
 #include "synthetic_rom.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // paths it takes that Linux has no trouble with: long ones and ones beyond the ANSI code page.
 // Run as an unprivileged user, as a Windows user is: Wine run as root writes read-only files.
 #include "fs_path.h"
-#include "native_file.h"
-#include "rom_editor.h"
-#include "rom_error.h"
+#include "storage/native_file.h"
+#include "editor/rom_editor.h"
+#include "base/rom_error.h"
 #include "synthetic_rom.h"
 
 #include <QCoreApplication>

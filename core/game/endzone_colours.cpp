@@ -1,0 +1,23 @@
+#include "game/endzone_colours.h"
+
+#include "base/ascii_case.h"
+#include "base/text_fill.h"
+
+const EndzoneColour* colourWithCode(PaletteCode code) {
+    for (const EndzoneColour& colour : kEndzoneColours)
+        if (colour.code == code)
+            return &colour;
+    return nullptr;
+}
+
+std::string paletteCodeText(PaletteCode code) {
+    return "0x" + hexDigits(code, 2);
+}
+
+const EndzoneColour* colourNamed(std::string_view text) {
+    for (const EndzoneColour& colour : kEndzoneColours) {
+        if (namesWord(text, colour.name) || namesWord(text, paletteCodeText(colour.code)))
+            return &colour;
+    }
+    return nullptr;
+}
