@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+
+// sha1.c finds no BYTE_ORDER in the system's headers here (glibc's, emscripten's), and then reads
+// its input as little-endian words: right on little-endian machines alone.
+static_assert(std::endian::native == std::endian::little,
+              "third_party/sha1/sha1.c needs BYTE_ORDER defined on a big-endian machine");
 
 std::uint32_t crc32Of(std::string_view bytes) {
     return static_cast<std::uint32_t>(

@@ -21,8 +21,6 @@ std::u32string utf8ToCodePoints(std::string_view bytes) {
     std::u32string codePoints;
     codePoints.reserve(bytes.size());
     std::size_t at = 0;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        at = 3;
     while (at < bytes.size()) {
         const auto lead = static_cast<std::uint8_t>(bytes[at++]);
         if (lead < 0x80) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 bytes as code points, as QString::fromUtf8(bytes).toUcs4() gives them in Qt 6.4:
-// - a byte order mark (EF BB BF) at the very start is dropped; one anywhere else is U+FEFF;
+// UTF-8 bytes as code points, as Qt 6.4's UTF-8 decoder gives them when it keeps an initial
+// byte order mark (QStringDecoder::Flag::ConvertInitialBom): the core's texts come decoded
+// already, so that a text's first character is never taken for a mark and dropped:
+// - a byte order mark (EF BB BF) is U+FEFF, at the start as anywhere else;
 // - a byte that does not begin a well-formed sequence is U+FFFD, and decoding goes on at the
 //   next byte, so that each byte of a broken sequence is a U+FFFD of its own. Broken are: a
 //   continuation byte (80 to BF) where a sequence should begin; the bytes C0, C1 and F5 to FF

@@ -10,6 +10,14 @@ namespace {
 constexpr std::size_t kKeptChanges = 1000;
 constexpr std::size_t kTrimAt = kKeptChanges + 100;
 
+// What a notice says of a file whose records are whole up to the count-th.
+std::string damagedAfter(std::int64_t count) {
+    if (count == 1)
+        return "is damaged after 1 entry; QOB keeps it and leaves out the rest";
+    return fillIn("is damaged after %1 entries; QOB keeps those and leaves out the rest",
+                  {std::to_string(count)});
+}
+
 bool isChange(const JournalUnit& unit) {
     return unit.state != JournalUnit::State::RolledBack && unit.kind() != EntryKind::Repair;
 }
@@ -54,12 +62,11 @@ std::int64_t JournalLog::read(BytesView bytes, std::uint32_t version, std::strin
             // The change of an unfinished append was never made: nothing is lost, and the next
             // change writes the file anew without it.
             if (!unfinishedEntry(version, at + offset, length - offset))
-                damage = m_records == 1
-                             ? std::string("is damaged after 1 entry; QOB keeps it and leaves out "
-                                           "the rest")
-                             : fillIn("is damaged after %1 entries; QOB keeps those and leaves "
-                                      "out the rest",
-                                      {std::to_string(m_records)});
+                damage = damagedAfter(m_records);
+            break;
+        }
+        if (version != 1 && !follows(*entry)) {
+            damage = damagedAfter(m_records);
             break;
         }
         offset += size;
@@ -119,6 +126,20 @@ void JournalLog::addVersion1(std::vector<JournalEntry> entries) {
     if (!m_units.empty() && m_units.back().kind() != EntryKind::Repair &&
         m_units.back().state == JournalUnit::State::Committed)
         m_units.back().state = JournalUnit::State::Open;
+}
+
+bool JournalLog::follows(const JournalEntry& entry) const {
+    // A change's span records come together, as many as each of them says, and each change is
+    // newer than the one before it; a Commit or Rollback ends a change already read.
+    if (entry.kind == EntryKind::Original)
+        return true;
+    const JournalUnit* last = m_units.empty() ? nullptr : &m_units.back();
+    if (entry.kind == EntryKind::Commit || entry.kind == EntryKind::Rollback)
+        return std::any_of(m_units.begin(), m_units.end(),
+                           [&](const JournalUnit& unit) { return unit.id == entry.unit; });
+    if (last && last->id == entry.unit)
+        return last->spans.size() < last->declaredSpans && entry.unitSpans == last->declaredSpans;
+    return !last || last->id < entry.unit;
 }
 
 void JournalLog::add(JournalEntry entry) {

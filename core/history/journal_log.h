@@ -82,6 +82,9 @@ public:
     void adopt(std::vector<JournalUnit> units);
 
 private:
+    // Whether a record of version 2 takes its place after those read: a span record of the
+    // newest change (no more of them than it says) or of a newer one, or the end of a change.
+    bool follows(const JournalEntry& entry) const;
     void add(JournalEntry entry);
     void addVersion1(std::vector<JournalEntry> entries);
     void finish(std::uint64_t unit, EntryKind kind);
