@@ -2,9 +2,9 @@
 
 #include "qt_text.h"
 
+#include "base/rom_error.h"
 #include "commands.h"
 #include "console.h"
-#include "base/rom_error.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

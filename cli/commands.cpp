@@ -24,7 +24,7 @@ public:
     // Throws RomError saying why the file cannot be edited. Reading: the command only reads,
     // and never writes the ROM or its history.
     explicit CommandLineEditor(const QString& rom,
-                               RomEditor::OpenFor purpose = RomEditor::OpenFor::Editing) {
+                               RomEditor::OpenFor purpose = RomEditor::OpenFor::OneChange) {
         const RomCheck check = m_editor.openRom(QFileInfo(rom).filesystemFilePath(), purpose);
         if (check.result != CheckResult::Supported)
             throw RomError(check.refusal);
@@ -52,9 +52,10 @@ CommandOutput showCommand(const QStringList& args, bool json) {
         throw UsageError{QStringLiteral("show takes one ROM")};
     // Opening the ROM only reads it: a change cut off half written is told of, and left for
     // the next change to put back.
-    const CommandLineEditor opened(args[0], RomEditor::OpenFor::Reading);
-    // One read of the whole file gives both the end zones and what identifies the file.
-    const Bytes image = readRomImage(QFileInfo(args[0]).filesystemFilePath());
+    CommandLineEditor opened(args[0], RomEditor::OpenFor::Reading);
+    // One read of the whole file, through the file opening it checked, gives both the end
+    // zones and what identifies the file.
+    const Bytes image = opened->romImage();
     const RomReadout readout = readEndzonesFrom(image);
     const RomIdentity identity = romIdentity(image);
     if (!json)

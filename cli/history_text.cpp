@@ -52,8 +52,8 @@ QJsonObject historyJson(const History& history) {
         for (const ChangeWords& words : changeWords(change))
             spans.append(spanJson(words));
         QJsonObject object = spans.isEmpty() ? QJsonObject() : spans.first().toObject();
-        object.insert(QStringLiteral("time"), QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC)
-                                                  .toString(Qt::ISODate));
+        object.insert(QStringLiteral("time"),
+                      QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC).toString(Qt::ISODate));
         object.insert(QStringLiteral("frontEnd"), change.frontEnd == FrontEnd::Window
                                                       ? QStringLiteral("window")
                                                       : QStringLiteral("command line"));

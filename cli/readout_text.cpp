@@ -20,11 +20,10 @@ QString readoutLines(const RomReadout& readout) {
             colourName = QStringLiteral("(mixed)");
         else
             colourName = QStringLiteral("(unknown)");
-        lines +=
-            QStringList{qtText(sideName(side)), name, colourName,
-                        qtLines(shownColourCodes(colour)).join(u',')}
-                .join(u'\t') +
-            u'\n';
+        lines += QStringList{qtText(sideName(side)), name, colourName,
+                             qtLines(shownColourCodes(colour)).join(u',')}
+                     .join(u'\t') +
+                 u'\n';
     }
     return lines;
 }
@@ -36,20 +35,21 @@ QJsonObject readoutJson(const RomReadout& readout) {
         QJsonArray failed;
         for (int position : endzone.name.failedPositions)
             failed.append(position);
-        object.insert(
-            qtText(sideName(side)),
-            QJsonObject{
-                {QStringLiteral("name"), endzone.name.readable ? QJsonValue(qtText(endzone.name.name))
-                                                               : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("positions"), endzone.name.positions},
-                {QStringLiteral("failedPositions"), failed},
-                {QStringLiteral("colour"), endzone.colour.colour ? QJsonValue(QString::fromLatin1(
-                                                                       endzone.colour.colour->name))
-                                                                 : QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("codes"),
-                 QJsonArray::fromStringList(qtLines(colourCodeTexts(endzone.colour)))},
-                {QStringLiteral("disagrees"), endzone.colour.disagrees},
-            });
+        object.insert(qtText(sideName(side)),
+                      QJsonObject{
+                          {QStringLiteral("name"), endzone.name.readable
+                                                       ? QJsonValue(qtText(endzone.name.name))
+                                                       : QJsonValue(QJsonValue::Null)},
+                          {QStringLiteral("positions"), endzone.name.positions},
+                          {QStringLiteral("failedPositions"), failed},
+                          {QStringLiteral("colour"),
+                           endzone.colour.colour
+                               ? QJsonValue(QString::fromLatin1(endzone.colour.colour->name))
+                               : QJsonValue(QJsonValue::Null)},
+                          {QStringLiteral("codes"),
+                           QJsonArray::fromStringList(qtLines(colourCodeTexts(endzone.colour)))},
+                          {QStringLiteral("disagrees"), endzone.colour.disagrees},
+                      });
     }
     return object;
 }

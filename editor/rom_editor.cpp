@@ -5,7 +5,9 @@
 #include "base/text_fill.h"
 #include "game/endzone_colour_writer.h"
 #include "game/endzone_name.h"
+#include "game/endzone_reader.h"
 #include "game/rom_image.h"
+#include "game/rom_layout.h"
 #include "history/journal_reading.h"
 #include "history/journal_spans.h"
 #include "patch/bps_patch.h"
@@ -33,28 +35,27 @@ constexpr int kQuotedNameLength = 20;
 // own exclusive lock, and a change cut off before settled, before the step writes anything.
 class RomEditor::ChangeStep {
 public:
-    explicit ChangeStep(RomEditor& editor)
-        : m_editor(editor), m_rom(editor.m_romPath, LockedRom::Purpose::Change) {
+    explicit ChangeStep(RomEditor& editor) : m_editor(editor), m_rom(editor.lockForChange()) {
         editor.m_journal->refresh(true);
         editor.takeJournalNotices();
         try {
-            editor.settleCutOffChange(m_rom);
+            editor.settleCutOffChange(*m_rom);
         } catch (...) {
             editor.m_journal->endChange();
             throw;
         }
-        editor.m_endzones = m_rom.endzones();
+        editor.m_endzones = m_rom->endzones();
         editor.showHistory(false);
     }
     ~ChangeStep() { m_editor.m_journal->endChange(); }
     ChangeStep(const ChangeStep&) = delete;
     ChangeStep& operator=(const ChangeStep&) = delete;
 
-    LockedRom& rom() { return m_rom; }
+    LockedRom& rom() { return *m_rom; }
 
 private:
     RomEditor& m_editor;
-    LockedRom m_rom;
+    std::unique_ptr<LockedRom> m_rom;
 };
 
 RomEditor::RomEditor(FrontEnd frontEnd)
@@ -64,8 +65,14 @@ RomEditor::~RomEditor() = default;
 RomEditor::RomEditor(RomEditor&&) noexcept = default;
 RomEditor& RomEditor::operator=(RomEditor&&) noexcept = default;
 
-std::vector<std::string> RomEditor::acceptRom(const std::filesystem::path& path,
-                                              OpenFor purpose) {
+std::vector<std::string> RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purpose) {
+    CheckedRom rom(path, purpose == OpenFor::OneChange ? LockedRom::Purpose::Change
+                                                       : LockedRom::Purpose::Read);
+    return accept(path, purpose, rom);
+}
+
+std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, OpenFor purpose,
+                                           CheckedRom& rom) {
     m_romPath = path;
     m_purpose = purpose;
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -77,47 +84,82 @@ std::vector<std::string> RomEditor::acceptRom(const std::filesystem::path& path,
     m_applied = 0;
     m_epoch = m_journal->epoch();
     m_shown.reset();
-    // A ROM without a journal has no history to read: accepting it touches only the path.
+    m_held.reset();
+    m_endzones.clear();
+    // A ROM without a journal has no history to read.
     std::error_code noJournal;
-    if (!std::filesystem::exists(m_journal->path(), noJournal))
-        return {};
+    const bool journal = std::filesystem::exists(m_journal->path(), noJournal);
     try {
-        look(true);
-        if (purpose == OpenFor::Editing && m_journal->openUnit()) {
+        // The end zones, through the file the check opened, and kept open for the steps of
+        // a command that came for one change or only to read.
+        auto locked = rom.lock(purpose == OpenFor::OneChange ? LockedRom::Purpose::Change
+                                                             : LockedRom::Purpose::Read);
+        m_endzones = locked->endzones();
+        if (purpose != OpenFor::Editing)
+            m_held = std::move(locked);
+        else
+            locked.reset();
+        if (!journal)
+            return {};
+        look();
+        if (purpose != OpenFor::Reading && m_journal->openUnit()) {
             try {
                 const ChangeStep settled(*this);
             } catch (const RomError& error) {
                 // A ROM that cannot be written: its history is shown all the same.
                 const JournalUnit* open = m_journal->openUnit();
                 if (open && judgeUnit(*open, m_endzones) == UnitVerdict::CutOff)
-                    m_notices.push_back(fillIn("%1 of \"%2\" was left half written when QOB was "
-                                               "stopped; QOB could not put back what it held "
-                                               "before: %3",
-                                               {cutOffSubject(*open),
-                                                shownPath(m_romPath.filename()), error.what()}));
+                    m_notices.push_back(fillIn(
+                        "%1 of \"%2\" was left half written when QOB was "
+                        "stopped; QOB could not put back what it held "
+                        "before: %3",
+                        {cutOffSubject(*open), shownPath(m_romPath.filename()), error.what()}));
             }
         }
     } catch (const RomError&) {
         // The file went away or changed since it was checked: the edits will say so.
         *m_replay = HistoryReplay();
         m_shown.reset();
+        m_held.reset();
     }
     return takeNotices();
 }
 
 RomCheck RomEditor::openRom(const std::filesystem::path& path, OpenFor purpose) {
-    RomCheck check = ::checkRom(path);
+    CheckedRom rom(path, purpose == OpenFor::OneChange ? LockedRom::Purpose::Change
+                                                       : LockedRom::Purpose::Read);
+    RomCheck check = rom.check();
     if (check.result == CheckResult::Supported)
-        check.notices = acceptRom(path, purpose);
+        check.notices = accept(path, purpose, rom);
     return check;
 }
 
-void RomEditor::look(bool opening) {
-    const LockedRom rom(m_romPath, LockedRom::Purpose::Read);
-    m_journal->refresh();
+std::unique_ptr<LockedRom> RomEditor::lockForChange() {
+    if (m_held && m_purpose == OpenFor::OneChange)
+        return std::move(m_held);
+    m_held.reset();
+    return std::make_unique<LockedRom>(m_romPath, LockedRom::Purpose::Change);
+}
+
+void RomEditor::look() {
+    // The end zones were read through the file the check opened. A command that came for one
+    // change keeps the journal open and locked for it.
+    m_journal->refresh(m_purpose == OpenFor::OneChange);
     takeJournalNotices();
-    m_endzones = rom.endzones();
-    showHistory(opening);
+    showHistory(true);
+}
+
+RomReadout RomEditor::readout() const {
+    return readEndzonesFrom(m_endzones, kEndzonesSpan.first);
+}
+
+Bytes RomEditor::romImage() {
+    requireRom();
+    if (m_held) {
+        const std::unique_ptr<LockedRom> rom = std::move(m_held);
+        return rom->image();
+    }
+    return readRomImage(m_romPath);
 }
 
 void RomEditor::catchUp() {
@@ -359,8 +401,7 @@ std::string RomEditor::setEndzoneColour(EndzoneSide side, const EndzoneColour& c
     return writeEdit(colourEdit(side, colour), side, EndzonePart::Colour, change);
 }
 
-std::string RomEditor::setEndzoneName(EndzoneSide side, std::string_view text,
-                                      RomChange* change) {
+std::string RomEditor::setEndzoneName(EndzoneSide side, std::string_view text, RomChange* change) {
     return writeEdit(nameEdit(side, text), side, EndzonePart::Name, change);
 }
 
@@ -395,9 +436,9 @@ std::string RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzoneP
     return edit.confirmation;
 }
 
-std::string RomEditor::writePatchFile(const RomEdit& edit, const PatchFile& patch) const {
+std::string RomEditor::writePatchFile(const RomEdit& edit, const PatchFile& patch) {
     requireRom();
-    const Bytes original = readRomImage(m_romPath);
+    const Bytes original = romImage();
     const QFileInfo patchInfo(patch.path);
     if (patchInfo.exists() &&
         patchInfo.canonicalFilePath() == QFileInfo(m_romPath).canonicalFilePath())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/endzone_colours.h"
+#include "game/endzone_readout.h"
 #include "game/rom_types.h"
 #include "history/change_history.h"
 #include "storage/rom_file.h"
@@ -13,7 +14,6 @@
 #include <vector>
 
 enum class EntryKind : std::uint8_t;
-class LockedRom;
 struct SpanWrite;
 
 // A patch file that an edit is written to instead of the ROM.
@@ -46,22 +46,25 @@ public:
     // Full path of the accepted ROM; empty until one is accepted.
     const std::filesystem::path& RomPath() const { return m_romPath; }
 
-    // What a ROM is opened for: to edit it (the window, qob-cli's edits and steps), or only to
-    // read it and its history (qob-cli show and history), which never writes the ROM or its
-    // journal.
-    enum class OpenFor { Editing, Reading };
+    // What a ROM is opened for: to edit it (the window); for one change right away (qob-cli's
+    // edits and steps), when the file the check opened, for writing where the system allows,
+    // and the journal stay open and locked for that change; or only to read it and its
+    // history (qob-cli show and history), which never writes the ROM or its journal, and keeps
+    // the file the check opened for romImage().
+    enum class OpenFor { Editing, OneChange, Reading };
 
     // Makes path the ROM that later edits write to, and reads its history (see openRom). Call
     // it only for a Supported file. Returns the notices openRom gives.
     std::vector<std::string> acceptRom(const std::filesystem::path& path,
                                        OpenFor purpose = OpenFor::Editing);
 
-    // Checks the file at path (checkRom: one open of the file, which changes nothing) and
-    // accepts it when it is Supported. Any other file leaves RomPath as it was; the outcome
-    // says why it cannot be edited. Accepting a ROM reads its history from its journal. When
-    // the journal shows a change begun and never finished, opening it for Editing finishes it
-    // or puts back what its spans held before, under the ROM's write lock, and the outcome's
-    // notices say so; opening it for Reading says only that the next change will.
+    // Checks the file at path (as checkRom does, through one open of the file that every read
+    // of the opening then shares) and accepts it when it is Supported. Any other file leaves
+    // RomPath as it was; the outcome says why it cannot be edited. Accepting a ROM reads its
+    // history from its journal. When the journal shows a change begun and never finished, opening
+    // it for Editing finishes it or puts back what its spans held before, under the ROM's write
+    // lock, and the outcome's notices say so; opening it for Reading says only that the next change
+    // will.
     RomCheck openRom(const std::filesystem::path& path, OpenFor purpose = OpenFor::Editing);
 
     // The edits a front end can ask for, worked out before any file is touched. A name of more
@@ -81,7 +84,14 @@ public:
 
     // Writes the edit as an IPS or BPS patch of the accepted ROM, which stays as it is, and
     // returns the edit's confirmation.
-    std::string writePatchFile(const RomEdit& edit, const PatchFile& patch) const;
+    std::string writePatchFile(const RomEdit& edit, const PatchFile& patch);
+
+    // Both end zones as the editor last read or wrote them: at the opening, or by its latest
+    // step. Throws RomError when it has not read them (the file went away when it was opened).
+    RomReadout readout() const;
+    // Every byte of the accepted ROM (readRomImage), through the file kept open when it was
+    // opened for Reading, or one opened now.
+    Bytes romImage();
 
     // The accepted ROM's changes, as its journal and this editor's own changes give them; what
     // another copy appended to the journal is read before every step, so that it counts too.
@@ -104,12 +114,17 @@ public:
 private:
     class ChangeStep;
 
+    std::vector<std::string> accept(const std::filesystem::path& path, OpenFor purpose,
+                                    CheckedRom& rom);
     std::string writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part,
                           RomChange* change);
+    // The ROM locked for a change: the one kept open since it was opened for OneChange, or
+    // opened now.
+    std::unique_ptr<LockedRom> lockForChange();
     void requireRom() const;
-    // Reads the ROM's end zones and the journal's news under a shared lock, and the history
-    // they give; opening: the ROM is being opened (see HistoryReplay::startAfterOtherPrograms).
-    void look(bool opening);
+    // Reads the journal and the history it gives with the end zones read at the opening (see
+    // HistoryReplay::startAfterOtherPrograms).
+    void look();
     // The history as the journal and the end zones read last give it.
     void showHistory(bool opening);
     // Takes the journal's finished units into the replay: the new ones, or all of them when
@@ -136,6 +151,7 @@ private:
     std::uint64_t m_epoch = 0; // the journal's epoch they were taken from
     // What history() gives when it is not the replay's: with a change whose commit is missing.
     std::optional<History> m_shown;
-    Bytes m_endzones; // the end zones' bytes as last read or written
+    Bytes m_endzones;                  // the end zones' bytes as last read or written
+    std::unique_ptr<LockedRom> m_held; // kept open since the opening (OneChange, Reading)
     std::vector<std::string> m_notices;
 };

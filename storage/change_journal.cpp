@@ -88,18 +88,16 @@ std::string ChangeJournal::takeProblem() {
     return std::exchange(m_problem, {});
 }
 
-void ChangeJournal::refresh(bool forChange) {
-    m_changing.reset();
-    if (m_state == FileState::Unusable || m_state == FileState::Foreign)
-        return; // memory only: the file is never read again, nor written from memory
-    auto file = std::make_unique<NativeFile>();
+bool ChangeJournal::openLocked(std::unique_ptr<NativeFile>& file, bool forChange) {
+    file = std::make_unique<NativeFile>();
     const auto access = forChange ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
     if (!file->open(m_path, access)) {
         // A data folder that is not a folder holds no journal: making one will say why.
         std::error_code error;
         if (!file->notFound() && std::filesystem::is_directory(m_path.parent_path(), error))
             return becomeUnusable(fillIn("its history \"%1\" could not be opened: %2",
-                                         {shownPath(m_path), file->errorString()}));
+                                         {shownPath(m_path), file->errorString()})),
+                   false;
         if (m_readSize > 0) {
             // Removed since: what this journal knew is gone from the disk.
             m_log.forgetUnits();
@@ -107,7 +105,7 @@ void ChangeJournal::refresh(bool forChange) {
         }
         m_readSize = 0;
         m_state = FileState::Absent;
-        return;
+        return false;
     }
     switch (file->lockWithin(forChange ? NativeFile::Lock::Exclusive : NativeFile::Lock::Shared,
                              kLockWait)) {
@@ -115,17 +113,30 @@ void ChangeJournal::refresh(bool forChange) {
         break;
     case NativeFile::LockResult::Busy:
         return becomeUnusable(
-            fillIn("its history \"%1\" is in use by another program", {shownPath(m_path)}));
+                   fillIn("its history \"%1\" is in use by another program", {shownPath(m_path)})),
+               false;
     case NativeFile::LockResult::Failed:
         return becomeUnusable(fillIn("its history \"%1\" could not be locked: %2",
-                                     {shownPath(m_path), file->errorString()}));
+                                     {shownPath(m_path), file->errorString()})),
+               false;
     }
+    return true;
+}
+
+void ChangeJournal::refresh(bool forChange) {
+    // Still open and locked for a change since the last refresh: read on through it.
+    std::unique_ptr<NativeFile> file = forChange ? std::move(m_changing) : nullptr;
+    m_changing.reset();
+    if (m_state == FileState::Unusable || m_state == FileState::Foreign)
+        return; // memory only: the file is never read again, nor written from memory
+    if (!file && !openLocked(file, forChange))
+        return;
     NativeFile::Status status;
     const bool known = file->status(status);
     if (!known || !status.regular)
-        return becomeUnusable(fillIn("its history \"%1\" could not be read: %2",
-                                     {shownPath(m_path), known ? std::string("not a file")
-                                                               : file->errorString()}));
+        return becomeUnusable(
+            fillIn("its history \"%1\" could not be read: %2",
+                   {shownPath(m_path), known ? std::string("not a file") : file->errorString()}));
     bool whole =
         m_state != FileState::InSync || m_version != kJournalVersion || status.size < m_readSize;
     if (!whole) {

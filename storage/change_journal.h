@@ -43,7 +43,8 @@ public:
 
     // Reads what the file holds beyond what was read before: all of it the first time, or when
     // it was written anew since (its generation tells). forChange: the file stays open and
-    // locked exclusively until endChange(), for the change's records.
+    // locked exclusively until endChange(), for the change's records; a refresh forChange
+    // while it is still open reads on through it.
     void refresh(bool forChange = false);
     void endChange();
 
@@ -67,6 +68,9 @@ public:
     void rollback(std::uint64_t unit);
 
 private:
+    // Opens the file and takes its lock (exclusive forChange); false, with the state said,
+    // when there is no file or it cannot be used.
+    bool openLocked(std::unique_ptr<NativeFile>& file, bool forChange);
     void readWhole(NativeFile& file, std::int64_t size);
     void readRecords(BytesView bytes, std::uint32_t version);
     // finish, and its record appended and synced.

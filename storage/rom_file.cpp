@@ -41,9 +41,9 @@ std::string systemReason(const NativeFile& file) {
 // file is as it was: nothing of the edit reached it, or what did was put back.
 [[noreturn]] void refuse(const std::filesystem::path& path, NativeFile::Access access,
                          const std::string& why) {
-    throw RomError(fillIn("Could not %1 \"%2\": %3.",
-                          {access == NativeFile::Access::Read ? "read" : "change", shownPath(path),
-                           why}));
+    throw RomError(
+        fillIn("Could not %1 \"%2\": %3.",
+               {access == NativeFile::Access::Read ? "read" : "change", shownPath(path), why}));
 }
 
 // The edit failed and so did putting the old bytes back: the file's state is not known.
@@ -68,9 +68,9 @@ void writeChanges(NativeFile& file, const std::filesystem::path& path,
         for (std::size_t i = 0; i < changes.size() && i <= count; ++i) {
             const std::int64_t length = i < count ? std::ssize(changes[i].before) : partial;
             if (length > 0)
-                whole = file.writeAt(changes[i].first, changes[i].before.data(), length) ==
-                            length &&
-                        whole;
+                whole =
+                    file.writeAt(changes[i].first, changes[i].before.data(), length) == length &&
+                    whole;
         }
         return whole && file.sync();
     };
@@ -82,11 +82,11 @@ void writeChanges(NativeFile& file, const std::filesystem::path& path,
             continue;
         // A write cut short (a full disk, a file size limit) put only the first bytes in place:
         // the old ones go back so that the ROM is not left half changed.
-        const std::string reason =
-            written < 0    ? systemReason(file)
-            : written == 0 ? std::string("no bytes could be written")
-                           : fillIn("only %1 of %2 bytes could be written",
-                                    {std::to_string(written), std::to_string(length)});
+        const std::string reason = written < 0 ? systemReason(file)
+                                   : written == 0
+                                       ? std::string("no bytes could be written")
+                                       : fillIn("only %1 of %2 bytes could be written",
+                                                {std::to_string(written), std::to_string(length)});
         if (i == 0 && written <= 0)
             refuse(path, access, reason);
         if (!putBack(i, std::max<std::int64_t>(written, 0)))
@@ -168,12 +168,15 @@ void checkSignature(const std::filesystem::path& path, NativeFile::Access access
 // byte came first.
 char* openSupportedRom(NativeFile& file, const std::filesystem::path& path,
                        NativeFile::Access access, RomOffset first, RomOffset last,
-                       std::span<char> buffer) {
+                       std::span<char> buffer, bool opened = false) {
     if (first < 0 || last < first || last - first >= kRomSpanLimit)
         refuse(path, access,
                fillIn("the bytes asked for do not lie within one %1-byte page",
                       {std::to_string(kRomSpanLimit)}));
-    openLockedRom(file, path, access);
+    if (opened)
+        lockRom(file, path, access);
+    else
+        openLockedRom(file, path, access);
     const RomOffset readFirst = std::min(first, SignatureOffset);
     const std::int64_t readLength = std::max(last, SignatureOffset) - readFirst + 1;
     unsigned char signature = 0;
@@ -281,13 +284,34 @@ std::string readRefusal(NativeFile& file, bool opened, const std::filesystem::pa
 } // namespace
 
 RomCheck checkRom(const std::filesystem::path& path) {
-    NativeFile file;
+    return CheckedRom(path, LockedRom::Purpose::Read).check();
+}
+
+CheckedRom::CheckedRom(const std::filesystem::path& path, LockedRom::Purpose purpose)
+    : m_file(std::make_unique<NativeFile>()), m_path(path) {
     // Even an empty path is given to the system, whose answer is the reason every read gives.
-    const bool opened = file.open(path, NativeFile::Access::Read);
-    RomCheck check = checkSignatureByte(file, opened, path);
-    if (check.result != CheckResult::Supported)
-        check.refusal = readRefusal(file, opened, path);
-    return check;
+    // A file that cannot be opened for writing is checked as a reader sees it: the change
+    // opens it again and says why it cannot be written.
+    bool opened =
+        purpose == LockedRom::Purpose::Change && m_file->open(path, NativeFile::Access::ReadWrite);
+    m_writable = opened;
+    if (!opened)
+        opened = m_file->open(path, NativeFile::Access::Read);
+    m_check = checkSignatureByte(*m_file, opened, path);
+    if (m_check.result != CheckResult::Supported) {
+        m_check.refusal = readRefusal(*m_file, opened, path);
+        m_file.reset();
+    }
+}
+
+CheckedRom::~CheckedRom() = default;
+CheckedRom::CheckedRom(CheckedRom&&) noexcept = default;
+CheckedRom& CheckedRom::operator=(CheckedRom&&) noexcept = default;
+
+std::unique_ptr<LockedRom> CheckedRom::lock(LockedRom::Purpose purpose) {
+    if (!m_file || (purpose == LockedRom::Purpose::Change && !m_writable))
+        return std::make_unique<LockedRom>(m_path, purpose);
+    return std::unique_ptr<LockedRom>(new LockedRom(std::move(m_file), m_path, purpose));
 }
 
 void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change) {
@@ -309,8 +333,7 @@ void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomCha
     });
 }
 
-bool rewriteSpan(const std::filesystem::path& path, RomOffset first, BytesView from,
-                 BytesView to) {
+bool rewriteSpan(const std::filesystem::path& path, RomOffset first, BytesView from, BytesView to) {
     if (from.size() != to.size() || from.empty())
         refuse(path, NativeFile::Access::ReadWrite,
                "the bytes to write do not match the bytes they replace");
@@ -334,12 +357,16 @@ void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<c
 }
 
 LockedRom::LockedRom(const std::filesystem::path& path, Purpose purpose)
-    : m_file(std::make_unique<NativeFile>()), m_path(path) {
+    : LockedRom(std::make_unique<NativeFile>(), path, purpose, false) {}
+
+LockedRom::LockedRom(std::unique_ptr<NativeFile> file, const std::filesystem::path& path,
+                     Purpose purpose, bool opened)
+    : m_file(std::move(file)), m_path(path) {
     std::array<char, kRomSpanLimit> buffer;
     const auto access =
         purpose == Purpose::Change ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    const char* span =
-        openSupportedRom(*m_file, path, access, kEndzonesSpan.first, kEndzonesSpan.last, buffer);
+    const char* span = openSupportedRom(*m_file, path, access, kEndzonesSpan.first,
+                                        kEndzonesSpan.last, buffer, opened);
     m_endzones = Bytes(span, static_cast<std::size_t>(kEndzonesSpan.length()));
 }
 
@@ -362,10 +389,11 @@ void LockedRom::write(const std::vector<RomChange>& changes) {
                            change.after.size(), change.after);
 }
 
-Bytes readRomImage(const std::filesystem::path& path) {
+namespace {
+
+// Every byte of the ROM opened (and locked) as file, of size bytes.
+Bytes imageOf(NativeFile& file, const std::filesystem::path& path, std::int64_t size) {
     constexpr auto access = NativeFile::Access::Read;
-    NativeFile file;
-    const std::int64_t size = openLockedRom(file, path, access);
     if (size > kMaxRomImageSize) {
         unsigned char signature = 0;
         readExactly(file, path, access, SignatureOffset, &signature, 1);
@@ -376,6 +404,20 @@ Bytes readRomImage(const std::filesystem::path& path) {
     readExactly(file, path, access, 0, image.data(), size);
     checkSignature(path, access, static_cast<unsigned char>(image[SignatureOffset]));
     return image;
+}
+
+} // namespace
+
+Bytes readRomImage(const std::filesystem::path& path) {
+    NativeFile file;
+    return imageOf(file, path, openLockedRom(file, path, NativeFile::Access::Read));
+}
+
+Bytes LockedRom::image() {
+    NativeFile::Status status;
+    if (!m_file->status(status))
+        refuse(m_path, NativeFile::Access::Read, systemReason(*m_file));
+    return imageOf(*m_file, m_path, status.size);
 }
 
 RomReadout readEndzones(const std::filesystem::path& path) {

@@ -73,8 +73,7 @@ void writePatch(const std::filesystem::path& path, const RomPatch& patch,
 // Writes to over the span at first in the same one step as writePatch, but only if the span
 // holds exactly from now. Returns false, having written nothing, when it holds anything else.
 // Throws RomError like writePatch.
-bool rewriteSpan(const std::filesystem::path& path, RomOffset first, BytesView from,
-                 BytesView to);
+bool rewriteSpan(const std::filesystem::path& path, RomOffset first, BytesView from, BytesView to);
 
 // The ROM opened, checked and locked for one step of the editor, with every byte of
 // kEndzonesSpan read by one read: for Read a shared lock (other readers may read meanwhile),
@@ -85,6 +84,9 @@ class LockedRom {
 public:
     enum class Purpose { Read, Change };
     LockedRom(const std::filesystem::path& path, Purpose purpose);
+    // The same through a file already open at path (for writing, for Change).
+    LockedRom(std::unique_ptr<class NativeFile> file, const std::filesystem::path& path,
+              Purpose purpose, bool opened = true);
     ~LockedRom();
     LockedRom(const LockedRom&) = delete;
     LockedRom& operator=(const LockedRom&) = delete;
@@ -98,10 +100,36 @@ public:
     // with fileUnsure() when putting the old bytes back failed too.
     void write(const std::vector<RomChange>& changes);
 
+    // Every byte of the file, as readRomImage reads them, through this open file.
+    Bytes image();
+
 private:
     std::unique_ptr<class NativeFile> m_file;
     std::filesystem::path m_path;
     Bytes m_endzones;
+};
+
+// The ROM at path opened once and checked as checkRom checks it, the open file kept for the
+// step that follows: for Change, opened for writing where the system allows it. A file that is
+// not Supported is closed again.
+class CheckedRom {
+public:
+    CheckedRom(const std::filesystem::path& path, LockedRom::Purpose purpose);
+    ~CheckedRom();
+    CheckedRom(CheckedRom&&) noexcept;
+    CheckedRom& operator=(CheckedRom&&) noexcept;
+
+    const RomCheck& check() const { return m_check; }
+    // The ROM locked and read for purpose through the file opened here, or, when there is none
+    // left (or it cannot be written and purpose is Change), through a new open. Throws RomError
+    // like LockedRom.
+    std::unique_ptr<LockedRom> lock(LockedRom::Purpose purpose);
+
+private:
+    std::unique_ptr<class NativeFile> m_file;
+    std::filesystem::path m_path;
+    bool m_writable = false;
+    RomCheck m_check;
 };
 
 // Fills into with the bytes from offset first of the ROM at path. Opens the file read-only,

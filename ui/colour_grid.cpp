@@ -1,8 +1,8 @@
 #include "colour_grid.h"
 
 #include "appearance.h"
-#include "game/endzone_readout.h"
 #include "face_button.h"
+#include "game/endzone_readout.h"
 
 #include <QColor>
 

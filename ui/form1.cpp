@@ -1,15 +1,15 @@
 #include "form1.h"
 
 #include "appearance.h"
+#include "base/rom_error.h"
+#include "base/utf8.h"
 #include "colour_grid.h"
 #include "dialogs.h"
-#include "base/utf8.h"
-#include "storage/rom_file.h"
 #include "help_panel.h"
 #include "history_window.h"
 #include "name_field_font.h"
 #include "rom_drop.h"
-#include "base/rom_error.h"
+#include "storage/rom_file.h"
 #include "ui_form1.h"
 
 #include <QApplication>
@@ -235,7 +235,7 @@ void Form1::useRom() {
 void Form1::showReadout() {
     RomReadout readout;
     try {
-        readout = readEndzones(m_editor.RomPath());
+        readout = m_editor.readout();
     } catch (const RomError&) {
         // Seeing the names is a help, not a need: the edits say for themselves what is wrong
         // with the file.

@@ -10,8 +10,7 @@ HistoryChangeCommand::HistoryChangeCommand(const HistoryChange& change,
     // The part before the line break is the History window's line, the rest the menu's.
     const QString text = QString::fromStdString(change.text());
     setText(text + QStringLiteral(", ") +
-            timeText(QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC)) + u'\n' +
-            text);
+            timeText(QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC)) + u'\n' + text);
 }
 
 QString HistoryChangeCommand::timeText(const QDateTime& time) {

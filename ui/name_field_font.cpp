@@ -1,8 +1,8 @@
 #include "name_field_font.h"
 
 #include "appearance.h"
-#include "game/endzone_glyphs.h"
 #include "editor/rom_editor.h"
+#include "game/endzone_glyphs.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>

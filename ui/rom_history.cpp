@@ -1,7 +1,7 @@
 #include "rom_history.h"
 
-#include "editor/rom_editor.h"
 #include "base/rom_error.h"
+#include "editor/rom_editor.h"
 
 #include <QAction>
 

@@ -56,7 +56,8 @@ std::string trimmedName(const char32_t* characters, int count) {
 // layout reads clean matters.
 enum class Failures { ListAll, StopAtFirst };
 
-LayoutReading readLayout(const ImageBytes& bytes, EndzoneSide side, int positions, Failures failures) {
+LayoutReading readLayout(const ImageBytes& bytes, EndzoneSide side, int positions,
+                         Failures failures) {
     const NameLayout& layout = nameLayout(side, positions);
     LayoutReading reading;
     reading.positions = positions;

@@ -91,10 +91,9 @@ std::string stepConfirmation(const HistoryChange& change, bool undo) {
         return undo ? "Revert to Original has been undone."
                     : "Revert to Original has been made again.";
     const EndzoneReadout now = readoutOf(change, !undo).side(change.side);
-    const std::string value =
-        change.part == EndzonePart::Name
-            ? nameWords(now.name, undo ? "its earlier art" : "custom art")
-            : colourWords(now.colour);
+    const std::string value = change.part == EndzonePart::Name
+                                  ? nameWords(now.name, undo ? "its earlier art" : "custom art")
+                                  : colourWords(now.colour);
     return fillIn("%1 has been changed %2to %3.",
                   {partSubject(change.side, change.part), undo ? "back " : "", value});
 }

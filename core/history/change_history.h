@@ -14,7 +14,7 @@ enum class FrontEnd : std::uint8_t { Window, CommandLine };
 // show it: an edit of one end zone's name or colour, or a Revert to Original, which may have put
 // back several spans at once.
 struct HistoryChange {
-    std::uint64_t id = 0; // the journal's number of the change's first entry
+    std::uint64_t id = 0;  // the journal's number of the change's first entry
     std::int64_t time = 0; // when it was written: milliseconds since 1970, UTC
     EndzoneSide side = EndzoneSide::Left;
     EndzonePart part = EndzonePart::Name;

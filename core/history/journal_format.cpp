@@ -47,8 +47,7 @@ template <typename T> void put(Bytes& out, T value) {
 template <typename T> T littleEndian(const char* at) {
     std::make_unsigned_t<T> bits = 0;
     for (std::size_t i = sizeof(T); i-- > 0;)
-        bits = static_cast<std::make_unsigned_t<T>>(bits << 8) |
-               static_cast<unsigned char>(at[i]);
+        bits = static_cast<std::make_unsigned_t<T>>(bits << 8) | static_cast<unsigned char>(at[i]);
     return static_cast<T>(bits);
 }
 
@@ -107,8 +106,8 @@ std::uint64_t headerGeneration(const char* at) {
 
 void appendEntry(Bytes& out, const JournalEntry& entry) {
     Bytes body;
-    body.reserve(static_cast<std::size_t>(fixedBody(kJournalVersion)) +
-                 entry.change.before.size() + entry.change.after.size());
+    body.reserve(static_cast<std::size_t>(fixedBody(kJournalVersion)) + entry.change.before.size() +
+                 entry.change.after.size());
     put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.kind));
     put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.side));
     put<std::uint8_t>(body, static_cast<std::uint8_t>(entry.part));

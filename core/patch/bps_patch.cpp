@@ -48,7 +48,8 @@ std::uint64_t actionNumber(Action action, std::int64_t length) {
 
 // A copy's offset from its running pointer: the distance, doubled, with the sign in bit 0.
 std::uint64_t offsetNumber(std::int64_t delta) {
-    return delta < 0 ? (static_cast<std::uint64_t>(-delta) << 1) | 1 : static_cast<std::uint64_t>(delta) << 1;
+    return delta < 0 ? (static_cast<std::uint64_t>(-delta) << 1) | 1
+                     : static_cast<std::uint64_t>(delta) << 1;
 }
 
 void putAction(Bytes& out, Action action, std::int64_t length) {
@@ -101,7 +102,8 @@ std::vector<Step> shortestSteps(BytesView source, BytesView target, std::int64_t
     const std::int64_t reachLow = std::max<std::int64_t>(0, first - kCopyReach);
     const std::int64_t sourceHigh = std::min<std::int64_t>(std::ssize(source), end + kCopyReach);
     const std::int64_t farthest = std::max(std::ssize(source), std::ssize(target));
-    const std::int64_t spread = std::max<std::int64_t>(1, numberLength(offsetNumber(-farthest)) - 1);
+    const std::int64_t spread =
+        std::max<std::int64_t>(1, numberLength(offsetNumber(-farthest)) - 1);
 
     struct State {
         std::int64_t cost;
@@ -160,7 +162,8 @@ std::vector<Step> shortestSteps(BytesView source, BytesView target, std::int64_t
         const std::int64_t at = first + j;
         const std::int64_t left = length - j;
         std::int64_t keep = 0; // bytes from here on that SourceRead can take
-        while (keep < left && at + keep < std::ssize(source) && source[at + keep] == target[at + keep])
+        while (keep < left && at + keep < std::ssize(source) &&
+               source[at + keep] == target[at + keep])
             ++keep;
         struct Copy {
             Action action;
@@ -187,8 +190,8 @@ std::vector<Step> shortestSteps(BytesView source, BytesView target, std::int64_t
             const State state = here[k];
             if (state.dropped)
                 continue;
-            auto next = [&](Action action, std::int64_t n, std::int64_t from, std::int64_t extra, std::int64_t s,
-                            std::int64_t t) {
+            auto next = [&](Action action, std::int64_t n, std::int64_t from, std::int64_t extra,
+                            std::int64_t s, std::int64_t t) {
                 std::int64_t cost = state.cost + numberLength(actionNumber(action, n)) + extra;
                 if (n >= left && n < rest)
                     cost += numberLength(actionNumber(SourceRead, rest - n));

@@ -41,7 +41,9 @@ void putBigEndian(Bytes& out, std::int64_t value, int bytes) {
 Bytes makeIpsPatch(BytesView original, BytesView target) {
     if (std::ssize(target) < std::ssize(original))
         throw RomError(("An IPS patch cannot make a file shorter."));
-    auto changed = [&](std::int64_t i) { return i >= std::ssize(original) || original[i] != target[i]; };
+    auto changed = [&](std::int64_t i) {
+        return i >= std::ssize(original) || original[i] != target[i];
+    };
 
     Bytes patch("PATCH");
     std::int64_t first = 0;
