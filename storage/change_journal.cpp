@@ -36,7 +36,7 @@ Bytes readBytes(NativeFile& file, std::int64_t offset, std::int64_t size) {
 }
 
 // Now, as the journal's records give times: milliseconds since 1970, UTC.
-std::int64_t now() {
+std::int64_t timeNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -208,7 +208,7 @@ void ChangeJournal::readRecords(BytesView bytes, std::uint32_t version) {
 std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
                                    const std::vector<SpanWrite>& spans) {
     Bytes bytes;
-    const std::uint64_t id = m_log.begin(kind, frontEnd, target, spans, now(), bytes);
+    const std::uint64_t id = m_log.begin(kind, frontEnd, target, spans, timeNow(), bytes);
     appendBytes(bytes);
     return id;
 }
@@ -222,7 +222,7 @@ void ChangeJournal::rollback(std::uint64_t unit) {
 }
 
 void ChangeJournal::end(std::uint64_t unit, EntryKind kind) {
-    appendBytes(m_log.end(unit, kind, now()));
+    appendBytes(m_log.end(unit, kind, timeNow()));
 }
 
 bool ChangeJournal::appendBytes(const Bytes& bytes) {

@@ -32,7 +32,7 @@ QChar widestDrawableCapital(const QFont& font) {
     const QFontMetricsF metrics(font);
     QChar widest;
     qreal widestAdvance = -1;
-    for (const QChar letter : drawableCapitals()) {
+    for (const QChar letter : QString::fromStdString(drawableCapitals())) {
         const qreal advance = metrics.horizontalAdvance(letter);
         if (advance > widestAdvance) {
             widest = letter;

@@ -135,8 +135,8 @@ EndzoneReadout readSide(const ImageBytes& bytes, EndzoneSide side) {
 }
 
 RomReadout readBoth(const char* bytes, RomOffset first) {
-    const ImageBytes image(bytes, first);
-    return {readSide(image, EndzoneSide::Left), readSide(image, EndzoneSide::Right)};
+    const ImageBytes region(bytes, first);
+    return {readSide(region, EndzoneSide::Left), readSide(region, EndzoneSide::Right)};
 }
 
 } // namespace

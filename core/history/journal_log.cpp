@@ -110,12 +110,12 @@ void JournalLog::addVersion1(std::vector<JournalEntry> entries) {
             if (JournalUnit* mended = unitOf(entry.target))
                 mended->state = JournalUnit::State::RolledBack;
         previous[static_cast<std::size_t>(span)] = &entry;
-        JournalUnit* joined = m_units.empty() ? nullptr : &m_units.back();
+        JournalUnit* newest = m_units.empty() ? nullptr : &m_units.back();
         const bool joins =
-            joined && entry.kind != EntryKind::Edit && entry.kind != EntryKind::Repair &&
-            joined->kind() == entry.kind && joined->spans.front().target == entry.target &&
+            newest && entry.kind != EntryKind::Edit && entry.kind != EntryKind::Repair &&
+            newest->kind() == entry.kind && newest->spans.front().target == entry.target &&
             (entry.kind != EntryKind::Revert || entry.target != entry.sequence) &&
-            std::none_of(joined->spans.begin(), joined->spans.end(), [&](const JournalEntry& r) {
+            std::none_of(newest->spans.begin(), newest->spans.end(), [&](const JournalEntry& r) {
                 return r.change.first == entry.change.first;
             });
         if (!joins)

@@ -24,18 +24,18 @@ archive() {
 # A pristine Debian 12: deb822 only, the release beside its updates and its security archive.
 archive "" "Types: deb
 # a comment
-URIs: http://deb.debian.org/debian
+URIs: http://archive.debian.invalid/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb
-URIs: http://deb.debian.org/debian-security
+URIs: http://archive.debian.invalid/debian-security
 Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 "
-[ "$out" = "0 http://deb.debian.org/debian/ bookworm" ] || fail "pristine Debian 12: $out"
+[ "$out" = "0 http://archive.debian.invalid/debian/ bookworm" ] || fail "pristine Debian 12: $out"
 
 # One-line entries behind a CD, the updates and a disabled deb822 mirror.
 archive "deb cdrom:[Debian GNU/Linux 12 _Bookworm_]/ bookworm main
@@ -52,7 +52,7 @@ Enabled: no
 
 # Nothing but a CD and the security archive: no archive, and a clear refusal.
 archive "deb cdrom:[Debian GNU/Linux 12 _Bookworm_]/ bookworm main
-deb http://deb.debian.org/debian-security bookworm-security main
+deb http://archive.debian.invalid/debian-security bookworm-security main
 " ""
 [[ $out == "1 windows: apt names no Debian archive to fetch Qt's source package from:"* ]] ||
     fail "no archive: $out"
