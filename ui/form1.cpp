@@ -7,13 +7,12 @@
 #include "help_panel.h"
 #include "history_window.h"
 #include "name_field_font.h"
-#include "rom_drop.h"
+#include "rom_drop_target.h"
 #include "rom_error.h"
 #include "ui_form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -74,9 +73,9 @@ void Form1::setUpWindow() {
                            appearance::systemColour(appearance::SystemColour::InactiveCaption));
     m_ui->centralWidget->setPalette(windowPalette);
     m_ui->centralWidget->setAutoFillBackground(true);
-    // A ROM dropped anywhere on the window opens it, the name fields included (which would
-    // otherwise take the file's path as text).
-    setAcceptDrops(true);
+    m_romDrop = std::make_unique<RomDropTarget>(
+        this, QList<QWidget*>{m_ui->Text1, m_ui->Text2},
+        [this](const QString& path) { openRom(QFileInfo(path).filesystemFilePath()); });
 }
 
 void Form1::createLabels() {
@@ -337,8 +336,6 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))
-        return true;
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* nameField = qobject_cast<const QLineEdit*>(watched);
@@ -350,33 +347,4 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool Form1::handleRomDrag(QEvent* event) {
-    QString path;
-    if (!answerRomDrag(event, &path))
-        return false;
-    if (!path.isEmpty()) {
-        // Opened once the drop is over: the message box that may follow must not hold up the
-        // program the file came from.
-        QMetaObject::invokeMethod(
-            this, [this, path] { openRom(QFileInfo(path).filesystemFilePath()); },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!handleRomDrag(event))
-        event->ignore();
-}
-
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!handleRomDrag(event))
-        event->ignore();
-}
-
-void Form1::dropEvent(QDropEvent* event) {
-    if (!handleRomDrag(event))
-        event->ignore();
 }
