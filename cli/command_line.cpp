@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "qt_text.h"
+#include "storage/qt_text.h"
 
 #include "base/rom_error.h"
 #include "commands.h"

@@ -1,6 +1,6 @@
 #include "history_text.h"
 
-#include "qt_text.h"
+#include "storage/qt_text.h"
 
 #include <QDateTime>
 #include <QJsonArray>

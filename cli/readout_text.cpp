@@ -1,6 +1,6 @@
 #include "readout_text.h"
 
-#include "qt_text.h"
+#include "storage/qt_text.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

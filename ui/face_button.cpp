@@ -42,9 +42,11 @@ QColor FaceButton::contrastingColour(const QColor& face) {
 void FaceButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect frame = rect();
-    painter.fillRect(frame, isDown() ? m_face.darker(125) : m_face);
-    painter.setPen(kBorder);
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    // The border is the button's outermost pixel all round, the face what it leaves: both filled
+    // as areas. A line drawn along the edge would sit astride it and take half its width from
+    // each side, which at more than one pixel to the point leaves face outside the border.
+    painter.fillRect(frame, kBorder);
+    painter.fillRect(frame.adjusted(1, 1, -1, -1), isDown() ? m_face.darker(125) : m_face);
 
     if (!icon().isNull()) {
         const QRect iconRect(QPoint(0, 0), iconSize());

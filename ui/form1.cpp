@@ -2,19 +2,17 @@
 
 #include "appearance.h"
 #include "base/rom_error.h"
-#include "base/utf8.h"
 #include "colour_grid.h"
 #include "dialogs.h"
 #include "help_panel.h"
 #include "history_window.h"
 #include "name_field_font.h"
-#include "rom_drop.h"
-#include "storage/rom_file.h"
+#include "rom_drop_target.h"
+#include "storage/qt_text.h"
 #include "ui_form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -75,9 +73,9 @@ void Form1::setUpWindow() {
                            appearance::systemColour(appearance::SystemColour::InactiveCaption));
     m_ui->centralWidget->setPalette(windowPalette);
     m_ui->centralWidget->setAutoFillBackground(true);
-    // A ROM dropped anywhere on the window opens it, the name fields included (which would
-    // otherwise take the file's path as text).
-    setAcceptDrops(true);
+    m_romDrop = std::make_unique<RomDropTarget>(
+        this, QList<QWidget*>{m_ui->Text1, m_ui->Text2},
+        [this](const QString& path) { openRom(QFileInfo(path).filesystemFilePath()); });
 }
 
 void Form1::createLabels() {
@@ -191,7 +189,7 @@ void Form1::runStartUp(const std::optional<QString>& romPath) {
         noshowboxes();
         // A file named from outside was meant to be opened: say first which one failed, and why.
         if (romPath && !romPath->isEmpty())
-            m_dialogs.showMessage(this, QString::fromStdString(check.refusal));
+            m_dialogs.showMessage(this, qtText(check.refusal));
         m_dialogs.showMessage(this, QStringLiteral("You must first open a Tecmo Super Bowl rom."));
     }
 }
@@ -245,8 +243,7 @@ void Form1::showReadout() {
     for (const EndzoneSide side : kEndzoneSides) {
         const EndzoneReadout& shown = readout.side(side);
         (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)
-            ->setPlaceholderText(shown.name.readable ? QString::fromStdString(shown.name.name)
-                                                     : kCustomArt);
+            ->setPlaceholderText(shown.name.readable ? qtText(shown.name.name) : kCustomArt);
     }
     m_colourGrid->markCurrent(readout);
 }
@@ -260,12 +257,12 @@ void Form1::clearReadout() {
 template <typename Edit> void Form1::runEdit(Edit edit) {
     QString text;
     try {
-        text = QString::fromStdString(edit());
+        text = qtText(edit());
         showReadout();
     } catch (const RomError& error) {
         // The file is as it was before the click: say why and let the user try again or pick
         // another ROM.
-        text = QString::fromStdString(error.message());
+        text = qtText(error.message());
     }
     m_history.sync();
     m_dialogs.showMessage(this, text);
@@ -273,9 +270,8 @@ template <typename Edit> void Form1::runEdit(Edit edit) {
 }
 
 void Form1::saveName(EndzoneSide side) {
-    // As UTF-8, each character as the field holds it (a lone surrogate as U+FFFD).
-    const std::string name = codePointsToUtf8(
-        (side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text().toStdU32String());
+    const std::string name =
+        utf8Text((side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text());
     runEdit([&] { return m_editor.setEndzoneName(side, name); });
 }
 
@@ -292,7 +288,7 @@ void Form1::showHistoryStep(const QString& message) {
 // What opening the ROM or writing a change found that the user should know, one box each.
 void Form1::showNotices(const std::vector<std::string>& notices) {
     for (const std::string& notice : notices)
-        m_dialogs.showWarning(this, QString::fromStdString(notice));
+        m_dialogs.showWarning(this, qtText(notice));
 }
 
 void Form1::revertToOriginal() {
@@ -341,8 +337,6 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_ui->Text1 || watched == m_ui->Text2) && handleRomDrag(event))
-        return true;
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* nameField = qobject_cast<const QLineEdit*>(watched);
@@ -354,33 +348,4 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool Form1::handleRomDrag(QEvent* event) {
-    QString path;
-    if (!answerRomDrag(event, &path))
-        return false;
-    if (!path.isEmpty()) {
-        // Opened once the drop is over: the message box that may follow must not hold up the
-        // program the file came from.
-        QMetaObject::invokeMethod(
-            this, [this, path] { openRom(QFileInfo(path).filesystemFilePath()); },
-            Qt::QueuedConnection);
-    }
-    return true;
-}
-
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!handleRomDrag(event))
-        event->ignore();
-}
-
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!handleRomDrag(event))
-        event->ignore();
-}
-
-void Form1::dropEvent(QDropEvent* event) {
-    if (!handleRomDrag(event))
-        event->ignore();
 }

@@ -14,6 +14,7 @@ class Dialogs;
 class HelpPanel;
 class HistoryWindow;
 class QLabel;
+class RomDropTarget;
 
 namespace Ui {
 class Form1;
@@ -43,9 +44,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -64,7 +62,6 @@ private:
     void useRom();
     void showReadout();
     void clearReadout();
-    bool handleRomDrag(QEvent* event);
     void saveName(EndzoneSide side);
     void setColour(EndzoneSide side, const EndzoneColour& colour);
     void showHistoryStep(const QString& message);
@@ -83,6 +80,7 @@ private:
     QList<QLabel*> m_label4;
     std::unique_ptr<ColourGrid> m_colourGrid;
     std::unique_ptr<HelpPanel> m_help;
+    std::unique_ptr<RomDropTarget> m_romDrop;
     HistoryWindow* m_historyWindow = nullptr;
     bool m_centred = false;
 };

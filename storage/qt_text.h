@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The core's texts (UTF-8) as the command line's Qt strings, and back.
+// The core's texts (UTF-8) as the front ends' Qt strings, and back.
 inline QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
