@@ -1,8 +1,9 @@
 #pragma once
 // Every call the benchmark makes to the editor, in one place: the subjects of the file
 // benchmarks and of --repeat.
-#include "game/endzone_reader.h"
+#include "base/utf8.h"
 #include "editor/rom_editor.h"
+#include "game/endzone_reader.h"
 #include "storage/rom_file.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 // Where an edit writes: the span from its lowest to its highest offset.
 struct Span {
@@ -29,7 +31,10 @@ public:
     void colourEdit(EndzoneSide side, const EndzoneColour& colour) {
         m_editor.setEndzoneColour(side, colour);
     }
-    void nameEdit(EndzoneSide side, const QString& text) { m_editor.setEndzoneName(side, text); }
+    // The name as the window hands it over: as UTF-8, each character as the field holds it.
+    void nameEdit(EndzoneSide side, const QString& text) {
+        m_editor.setEndzoneName(side, utf8(text));
+    }
     // The readout as the window asks for it: through the editor that accepted the ROM.
     void readout() const { readEndzones(m_editor.RomPath()); }
     // The signature check of the ROM's path.
@@ -50,10 +55,12 @@ public:
         return spanOf(RomEditor::colourEdit(side, colour));
     }
     static Span nameSpan(EndzoneSide side, const QString& text) {
-        return spanOf(RomEditor::nameEdit(side, text));
+        return spanOf(RomEditor::nameEdit(side, utf8(text)));
     }
 
 private:
+    static std::string utf8(const QString& text) { return codePointsToUtf8(text.toStdU32String()); }
+
     static Span spanOf(const RomEdit& edit) {
         const auto [low, high] = std::minmax_element(
             edit.patch.begin(), edit.patch.end(),

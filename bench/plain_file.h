@@ -4,6 +4,7 @@
 #include "game/rom_types.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <vector>

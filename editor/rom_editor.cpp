@@ -66,13 +66,11 @@ RomEditor::RomEditor(RomEditor&&) noexcept = default;
 RomEditor& RomEditor::operator=(RomEditor&&) noexcept = default;
 
 std::vector<std::string> RomEditor::acceptRom(const std::filesystem::path& path, OpenFor purpose) {
-    CheckedRom rom(path, purpose == OpenFor::OneChange ? LockedRom::Purpose::Change
-                                                       : LockedRom::Purpose::Read);
-    return accept(path, purpose, rom);
+    return accept(path, purpose, nullptr);
 }
 
 std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, OpenFor purpose,
-                                           CheckedRom& rom) {
+                                           CheckedRom* rom) {
     m_romPath = path;
     m_purpose = purpose;
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -85,20 +83,28 @@ std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, Op
     m_epoch = m_journal->epoch();
     m_shown.reset();
     m_held.reset();
+    m_image.reset();
     m_endzones.clear();
-    // A ROM without a journal has no history to read.
+    // A ROM without a journal has no history to read: accepting it without the file its check
+    // opened touches only the path.
     std::error_code noJournal;
     const bool journal = std::filesystem::exists(m_journal->path(), noJournal);
+    if (!rom && !journal)
+        return {};
     try {
-        // The end zones, through the file the check opened, and kept open for the steps of
-        // a command that came for one change or only to read.
-        auto locked = rom.lock(purpose == OpenFor::OneChange ? LockedRom::Purpose::Change
-                                                             : LockedRom::Purpose::Read);
+        // The end zones, through the file the check opened. A command that came for one
+        // change keeps it, locked for writing, for that change (a file it cannot write is only
+        // read here: the change says why it cannot be made); one that came to read takes every
+        // byte now, under the same lock, which goes with the file.
+        const bool keep = purpose == OpenFor::OneChange && rom && rom->writable();
+        const auto how = keep ? LockedRom::Purpose::Change : LockedRom::Purpose::Read;
+        auto locked = rom ? rom->lock(how) : std::make_unique<LockedRom>(path, how);
         m_endzones = locked->endzones();
-        if (purpose != OpenFor::Editing)
+        if (purpose == OpenFor::Reading)
+            readImage(*locked);
+        if (keep)
             m_held = std::move(locked);
-        else
-            locked.reset();
+        locked.reset();
         if (!journal)
             return {};
         look();
@@ -130,14 +136,21 @@ RomCheck RomEditor::openRom(const std::filesystem::path& path, OpenFor purpose) 
                                                        : LockedRom::Purpose::Read);
     RomCheck check = rom.check();
     if (check.result == CheckResult::Supported)
-        check.notices = accept(path, purpose, rom);
+        check.notices = accept(path, purpose, &rom);
     return check;
 }
 
+void RomEditor::readImage(LockedRom& rom) {
+    try {
+        m_image = rom.image();
+    } catch (const RomError&) {
+        // romImage() reads it again, and says why it cannot.
+    }
+}
+
 std::unique_ptr<LockedRom> RomEditor::lockForChange() {
-    if (m_held && m_purpose == OpenFor::OneChange)
+    if (m_held)
         return std::move(m_held);
-    m_held.reset();
     return std::make_unique<LockedRom>(m_romPath, LockedRom::Purpose::Change);
 }
 
@@ -149,12 +162,17 @@ void RomEditor::look() {
     showHistory(true);
 }
 
-RomReadout RomEditor::readout() const {
+RomReadout RomEditor::readout() {
+    requireRom();
+    if (m_endzones.empty())
+        m_endzones = LockedRom(m_romPath, LockedRom::Purpose::Read).endzones();
     return readEndzonesFrom(m_endzones, kEndzonesSpan.first);
 }
 
 Bytes RomEditor::romImage() {
     requireRom();
+    if (m_image)
+        return *std::exchange(m_image, std::nullopt);
     if (m_held) {
         const std::unique_ptr<LockedRom> rom = std::move(m_held);
         return rom->image();

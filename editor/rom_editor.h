@@ -28,8 +28,8 @@ struct PatchFile {
 // The program's one editing state: which ROM is being edited, and the one call for each thing a
 // front end does with it: open (check and accept), edit in place, write the edit as a patch.
 // Every call opens the file, does its work in one step and closes it again before it returns;
-// nothing of the file is kept in between. Edits that fail throw RomError and leave the ROM as
-// it was.
+// nothing of the file is kept in between, but for an opening for OneChange, whose file stays
+// open and locked until its change. Edits that fail throw RomError and leave the ROM as it was.
 //
 // Every change written into the ROM (an edit, an undo, a redo, a revert) is first recorded in
 // the ROM's journal, in the user's data folder, so that its history outlives the program: the
@@ -48,9 +48,9 @@ public:
 
     // What a ROM is opened for: to edit it (the window); for one change right away (qob-cli's
     // edits and steps), when the file the check opened, for writing where the system allows,
-    // and the journal stay open and locked for that change; or only to read it and its
-    // history (qob-cli show and history), which never writes the ROM or its journal, and keeps
-    // the file the check opened for romImage().
+    // and the journal stay open and locked until that change is written; or only to read it
+    // and its history (qob-cli show and history), which never writes the ROM or its journal,
+    // and reads every byte of it for romImage() at the opening.
     enum class OpenFor { Editing, OneChange, Reading };
 
     // Makes path the ROM that later edits write to, and reads its history (see openRom). Call
@@ -87,10 +87,11 @@ public:
     std::string writePatchFile(const RomEdit& edit, const PatchFile& patch);
 
     // Both end zones as the editor last read or wrote them: at the opening, or by its latest
-    // step. Throws RomError when it has not read them (the file went away when it was opened).
-    RomReadout readout() const;
-    // Every byte of the accepted ROM (readRomImage), through the file kept open when it was
-    // opened for Reading, or one opened now.
+    // step (read now when it has read none). Throws RomError when they cannot be read.
+    RomReadout readout();
+    // Every byte of the accepted ROM, as readRomImage reads them: the first call after an
+    // opening for Reading or OneChange takes them through the file that opening opened; any
+    // other reads them now.
     Bytes romImage();
 
     // The accepted ROM's changes, as its journal and this editor's own changes give them; what
@@ -114,8 +115,10 @@ public:
 private:
     class ChangeStep;
 
+    // acceptRom, through the file the check opened when there is one.
     std::vector<std::string> accept(const std::filesystem::path& path, OpenFor purpose,
-                                    CheckedRom& rom);
+                                    CheckedRom* rom);
+    void readImage(LockedRom& rom);
     std::string writeEdit(const RomEdit& edit, EndzoneSide side, EndzonePart part,
                           RomChange* change);
     // The ROM locked for a change: the one kept open since it was opened for OneChange, or
@@ -152,6 +155,7 @@ private:
     // What history() gives when it is not the replay's: with a change whose commit is missing.
     std::optional<History> m_shown;
     Bytes m_endzones;                  // the end zones' bytes as last read or written
-    std::unique_ptr<LockedRom> m_held; // kept open since the opening (OneChange, Reading)
+    std::unique_ptr<LockedRom> m_held; // kept open and locked since the opening (OneChange)
+    std::optional<Bytes> m_image;      // every byte, read at the opening (Reading)
     std::vector<std::string> m_notices;
 };

@@ -120,6 +120,8 @@ public:
     CheckedRom& operator=(CheckedRom&&) noexcept;
 
     const RomCheck& check() const { return m_check; }
+    // Whether the file is open for writing.
+    bool writable() const { return m_file && m_writable; }
     // The ROM locked and read for purpose through the file opened here, or, when there is none
     // left (or it cannot be written and purpose is Change), through a new open. Throws RomError
     // like LockedRom.

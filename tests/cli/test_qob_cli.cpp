@@ -2,12 +2,13 @@
 // edit must give the window's text and the window's bytes, in place or through a patch, and
 // every refusal must leave the ROM exactly as it was.
 #include "cli_test_support.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
+#include "fs_path.h"
 #include "game/endzone_colours.h"
 #include "game/endzone_reader.h"
-#include "fs_path.h"
 #include "patch_appliers.h"
-#include "editor/rom_editor.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 
@@ -35,9 +36,9 @@ WindowEdit editInWindow(const QByteArray& image, const QString& command, Endzone
     EditorOnRom copy(image);
     WindowEdit edit;
     if (command == QLatin1String("name"))
-        edit.confirmation = copy.editor.setEndzoneName(side, value);
+        edit.confirmation = qtext(copy.editor.setEndzoneName(side, utf8(value)));
     else
-        edit.confirmation = copy.editor.setEndzoneColour(side, *colourNamed(value));
+        edit.confirmation = qtext(copy.editor.setEndzoneColour(side, *colourNamed(utf8(value))));
     edit.file = copy.rom.bytes();
     return edit;
 }
@@ -135,7 +136,7 @@ void TestQobCli::helpAndVersion() {
 void TestQobCli::colours() {
     QByteArray expected;
     for (const EndzoneColour& colour : kEndzoneColours)
-        expected += QByteArray(colour.name) + '\t' + paletteCodeText(colour.code).toUtf8() + '\n';
+        expected += QByteArray(colour.name) + '\t' + qbytes(paletteCodeText(colour.code)) + '\n';
     const Run run = qobCli({QStringLiteral("colours")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expected);
@@ -495,9 +496,9 @@ void TestQobCli::show() {
     for (qsizetype i = 0; i + 2 < edits.size(); i += 3) {
         const EndzoneSide side =
             edits[i] == QLatin1String("left") ? EndzoneSide::Left : EndzoneSide::Right;
-        editor.setEndzoneName(side, edits[i + 1]);
+        editor.setEndzoneName(side, utf8(edits[i + 1]));
         if (!edits[i + 2].isEmpty())
-            editor.setEndzoneColour(side, *colourNamed(edits[i + 2]));
+            editor.setEndzoneColour(side, *colourNamed(utf8(edits[i + 2])));
     }
     QByteArray image = rom.bytes();
     for (auto it = colourBytes.begin(); it != colourBytes.end(); ++it)
@@ -525,19 +526,20 @@ void TestQobCli::show() {
         const EndzoneReadout& expected = readout.side(side);
         const QJsonObject got = object.value(sideWord(side)).toObject();
         QCOMPARE(got.value("name").isNull(), !expected.name.readable);
-        QCOMPARE(got.value("name").toString(), expected.name.name);
+        QCOMPARE(got.value("name").toString(), qtext(expected.name.name));
         QCOMPARE(got.value("positions").toInt(-1), expected.name.positions);
         QList<int> failed;
         for (const auto& position : got.value("failedPositions").toArray())
             failed << position.toInt();
-        QCOMPARE(failed, expected.name.failedPositions);
+        QCOMPARE(failed, QList<int>(expected.name.failedPositions.begin(),
+                                    expected.name.failedPositions.end()));
         QCOMPARE(got.value("colour").isNull(), expected.colour.colour == nullptr);
         if (expected.colour.colour)
             QCOMPARE(got.value("colour").toString(),
                      QString::fromLatin1(expected.colour.colour->name));
         QStringList codes;
         for (PaletteCode code : expected.colour.codes)
-            codes << paletteCodeText(code);
+            codes << qtext(paletteCodeText(code));
         QCOMPARE(got.value("codes").toVariant().toStringList(), codes);
         QCOMPARE(got.value("disagrees").toBool(!expected.colour.disagrees),
                  expected.colour.disagrees);

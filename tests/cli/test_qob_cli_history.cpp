@@ -2,9 +2,10 @@
 // own, on synthetic ROMs, with a data folder of the test's own. Every step must leave the whole
 // file as it should be, byte for byte, and every refusal must leave it as it was.
 #include "cli_test_support.h"
-#include "game/endzone_colours.h"
-#include "fs_path.h"
+#include "core_text.h"
 #include "editor/rom_editor.h"
+#include "fs_path.h"
+#include "game/endzone_colours.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 #include "unfinished_change.h"
@@ -51,11 +52,11 @@ Run runOn(const QStringList& command, const QString& rom) {
     if (editor.openRom(fsPath(rom)).result != CheckResult::Supported)
         return {};
     const EndzoneSide side = sideOf(command.value(2));
-    const QString confirmation =
+    const std::string confirmation =
         command.value(1) == QLatin1String("name")
-            ? editor.setEndzoneName(side, command.value(3))
-            : editor.setEndzoneColour(side, *colourNamed(command.value(3)));
-    return {0, confirmation.toUtf8() + '\n', {}};
+            ? editor.setEndzoneName(side, utf8(command.value(3)))
+            : editor.setEndzoneColour(side, *colourNamed(utf8(command.value(3))));
+    return {0, qbytes(confirmation) + '\n', {}};
 }
 
 // Runs the commands in turn; fails unless each is done.
@@ -520,7 +521,7 @@ void TestQobCliHistory::recovery() {
         const QString err = QString::fromUtf8(run.err);
         QVERIFY2(err.startsWith(QStringLiteral("qob-cli: ")) && err.count(u'\n') == 1 &&
                      err.contains(QStringLiteral("rom.nes")) &&
-                     err.contains(QString(sideName(side)), Qt::CaseInsensitive) &&
+                     err.contains(qtext(sideName(side)), Qt::CaseInsensitive) &&
                      err.contains(QStringLiteral("next change")),
                  qPrintable(err));
         QOB_VERIFY_UNTOUCHED(rom.path(), torn);

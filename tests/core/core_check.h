@@ -61,8 +61,8 @@ void equal(const A& actual, const B& expected, const char* file, int line, const
     if (actual == expected)
         return;
     fail(file, line,
-         std::string(text) + (row.empty() ? "" : " [" + row + "]") + "\n  actual:   " +
-             shown(actual) + "\n  expected: " + shown(expected));
+         std::string(text) + (row.empty() ? "" : " [" + row + "]") +
+             "\n  actual:   " + shown(actual) + "\n  expected: " + shown(expected));
 }
 
 } // namespace core_check

@@ -65,8 +65,8 @@ CORE_TEST(coloursReadBackAndConfirm) {
             CHECK_EQUAL_ROW(std::string(read.colour ? read.colour->name : "(none)"),
                             std::string(colour.name), colour.name);
             // The other side keeps its gray.
-            const EndzoneSide other = side == EndzoneSide::Left ? EndzoneSide::Right
-                                                                : EndzoneSide::Left;
+            const EndzoneSide other =
+                side == EndzoneSide::Left ? EndzoneSide::Right : EndzoneSide::Left;
             CHECK(readEndzonesFrom(image).side(other).colour.colour == &kEndzoneColours[0]);
         }
     CHECK_EQUAL(colourConfirmation(EndzoneSide::Left, kEndzoneColours[1]),
@@ -76,8 +76,10 @@ CORE_TEST(coloursReadBackAndConfirm) {
 CORE_TEST(confirmationsSayWhatWasWritten) {
     CHECK_EQUAL(nameConfirmation(EndzoneSide::Left, upperCaseName("bears")),
                 std::string("The left endzone name has been changed to BEARS."));
-    CHECK_EQUAL(nameConfirmation(EndzoneSide::Right, upperCaseName("stra\xC3\x9F" "e")),
-                std::string("The right endzone name has been changed to STRA\xC3\x9F" "E."));
+    CHECK_EQUAL(nameConfirmation(EndzoneSide::Right, upperCaseName("stra\xC3\x9F"
+                                                                   "e")),
+                std::string("The right endzone name has been changed to STRA\xC3\x9F"
+                            "E."));
     CHECK_EQUAL(nameConfirmation(EndzoneSide::Right, U""),
                 std::string("No changes were made to the right endzone."));
 }

@@ -24,9 +24,9 @@ Bytes journalOfTwoEdits(bool commitSecond, JournalLog& log) {
     const std::uint64_t first =
         log.begin(EntryKind::Edit, FrontEnd::Window, 0, {bears}, kTime, file);
     file += log.end(first, EntryKind::Commit, kTime + 1);
-    const std::uint64_t second = log.begin(
-        EntryKind::Edit, FrontEnd::CommandLine, 0,
-        {nameWrite(EndzoneSide::Left, bears.after, U"LIONS")}, kTime + 2, file);
+    const std::uint64_t second =
+        log.begin(EntryKind::Edit, FrontEnd::CommandLine, 0,
+                  {nameWrite(EndzoneSide::Left, bears.after, U"LIONS")}, kTime + 2, file);
     if (commitSecond)
         file += log.end(second, EntryKind::Commit, kTime + 3);
     return file;
@@ -39,8 +39,8 @@ JournalLog readBack(BytesView file, std::string& damage) {
     CHECK_EQUAL(header.path, Bytes("/roms/tsb.nes"));
     CHECK_EQUAL(header.generation, std::uint64_t{7});
     JournalLog log;
-    const auto read = log.read(file.substr(static_cast<std::size_t>(header.length)),
-                               header.version, damage);
+    const auto read =
+        log.read(file.substr(static_cast<std::size_t>(header.length)), header.version, damage);
     CHECK_EQUAL(read, static_cast<std::int64_t>(file.size()) - header.length);
     return log;
 }
@@ -72,10 +72,10 @@ CORE_TEST(aCutOffAppendIsNoDamage) {
             JournalHeader header;
             readHeader(file.data(), std::ssize(file), header);
             JournalLog reading;
-            reading.read(BytesView(file).substr(static_cast<std::size_t>(header.length),
-                                                file.size() - cut -
-                                                    static_cast<std::size_t>(header.length)),
-                         header.version, damage);
+            reading.read(
+                BytesView(file).substr(static_cast<std::size_t>(header.length),
+                                       file.size() - cut - static_cast<std::size_t>(header.length)),
+                header.version, damage);
             return reading;
         }();
         CHECK_EQUAL_ROW(damage, std::string(), std::to_string(cut));
@@ -98,12 +98,12 @@ CORE_TEST(anOpenUnitIsJudgedByTheRomsBytes) {
     JournalLog log;
     journalOfTwoEdits(false, log);
     const JournalUnit& open = *log.openUnit();
-    const Bytes bears = endzonesOf(
-        patchedImage(blankImage(), namePatch(EndzoneSide::Left, prepareName(U"BEARS"))));
-    const Bytes lions = endzonesOf(
-        patchedImage(blankImage(), namePatch(EndzoneSide::Left, prepareName(U"LIONS"))));
-    const Bytes other = endzonesOf(
-        patchedImage(blankImage(), namePatch(EndzoneSide::Left, prepareName(U"HAWKS"))));
+    const Bytes bears =
+        endzonesOf(patchedImage(blankImage(), namePatch(EndzoneSide::Left, prepareName(U"BEARS"))));
+    const Bytes lions =
+        endzonesOf(patchedImage(blankImage(), namePatch(EndzoneSide::Left, prepareName(U"LIONS"))));
+    const Bytes other =
+        endzonesOf(patchedImage(blankImage(), namePatch(EndzoneSide::Left, prepareName(U"HAWKS"))));
     // The first byte that differs written, the rest not: cut off in its write.
     Bytes mixed = bears;
     std::size_t first = 0;
@@ -122,10 +122,10 @@ CORE_TEST(undoAndRedoWalkTheChanges) {
     journalOfTwoEdits(true, log);
     Bytes records;
     const JournalEntry lions = log.units()[1].spans[0];
-    const std::uint64_t undo =
-        log.begin(EntryKind::Undo, FrontEnd::Window, log.units()[1].id,
-                  {{1, EndzoneSide::Left, EndzonePart::Name, lions.change.after, lions.change.before}},
-                  kTime + 4, records);
+    const std::uint64_t undo = log.begin(
+        EntryKind::Undo, FrontEnd::Window, log.units()[1].id,
+        {{1, EndzoneSide::Left, EndzonePart::Name, lions.change.after, lions.change.before}},
+        kTime + 4, records);
     log.end(undo, EntryKind::Commit, kTime + 5);
     HistoryReplay replay;
     const Bytes endzones = endzonesOf(blankImage());
@@ -154,9 +154,9 @@ CORE_TEST(recordsOutOfPlaceAreDamage) {
     const Bytes blank(spanBytes(endzonesOf(blankImage()), 1));
     JournalLog writing;
     Bytes records;
-    const std::uint64_t id = writing.begin(EntryKind::Edit, FrontEnd::Window, 0,
-                                           {nameWrite(EndzoneSide::Left, blank, U"BEARS")},
-                                           kTime, records);
+    const std::uint64_t id =
+        writing.begin(EntryKind::Edit, FrontEnd::Window, 0,
+                      {nameWrite(EndzoneSide::Left, blank, U"BEARS")}, kTime, records);
     const Bytes commit = writing.end(id, EntryKind::Commit, kTime);
     JournalEntry edit = writing.units()[0].spans[0];
     Bytes again;

@@ -123,8 +123,9 @@ CORE_TEST(smallestPatchesAreTheFormatsOwn) {
     CHECK_EQUAL(makeIpsPatch("abc", "abc"), Bytes("PATCHEOF"));
     CHECK_EQUAL(makeIpsPatch("abc", "aXc"), Bytes("PATCH\0\0\1\0\1XEOF", 14));
     // A run of one byte is an RLE record where that is shorter.
-    CHECK_EQUAL(makeIpsPatch(Bytes(20, 'a'), Bytes(20, 'b')),
-                Bytes("PATCH\0\0\0\0\0\0\x14" "bEOF", 16));
+    CHECK_EQUAL(makeIpsPatch(Bytes(20, 'a'), Bytes(20, 'b')), Bytes("PATCH\0\0\0\0\0\0\x14"
+                                                                    "bEOF",
+                                                                    16));
     bool refused = false;
     try {
         makeIpsPatch("abcd", "abc");

@@ -28,16 +28,19 @@ CORE_TEST(quotedTextStaysOnOneLine) {
         {"tsb.nes", "tsb.nes"},
         {"a\nb\tc\r", "a\\nb\\tc\\r"},
         {"\x1B[31m", "\\x1B[31m"},
-        {"line\xE2\x80\xA8sep", "line\\u2028sep"},     // U+2028
-        {"\xE2\x80\xAE" "evil", "\\u202Eevil"},        // right-to-left override
-        {"caf\xC3\xA9", "caf\xC3\xA9"},                // é stays
-        {"\xC2\x85", "\\x85"},                         // a C1 control
+        {"line\xE2\x80\xA8sep", "line\\u2028sep"}, // U+2028
+        {"\xE2\x80\xAE"
+         "evil",
+         "\\u202Eevil"},                // right-to-left override
+        {"caf\xC3\xA9", "caf\xC3\xA9"}, // é stays
+        {"\xC2\x85", "\\x85"},          // a C1 control
     };
     for (const auto& row : rows)
         CHECK_EQUAL_ROW(shownText(row.text), std::string(row.shown), row.text);
     CHECK_EQUAL(shownExcerpt("ABCDEFGHIJ", 4), std::string("ABCD\xE2\x80\xA6"));
     CHECK_EQUAL(shownExcerpt("ABCD", 4), std::string("ABCD"));
-    CHECK_EQUAL(shownExcerpt("\xC3\xA9\xC3\xA9\xC3\xA9", 2), std::string("\xC3\xA9\xC3\xA9\xE2\x80\xA6"));
+    CHECK_EQUAL(shownExcerpt("\xC3\xA9\xC3\xA9\xC3\xA9", 2),
+                std::string("\xC3\xA9\xC3\xA9\xE2\x80\xA6"));
 }
 
 CORE_TEST(upperCaseIsTheSimpleMapping) {
@@ -45,14 +48,13 @@ CORE_TEST(upperCaseIsTheSimpleMapping) {
         char32_t from;
         char32_t to;
     } rows[] = {
-        {U'a', U'A'},   {U'z', U'Z'},     {U'A', U'A'},     {U'1', U'1'},
-        {0xE9, 0xC9},   // é
-        {0xFF, 0x178},  // ÿ
-        {0xDF, 0xDF},   // ß has no single upper case
-        {0x3C2, 0x3A3}, // final sigma
-        {0x1C6, 0x1C4}, // dž
-        {0x1C5, 0x1C4}, // Dž
-        {0x131, U'I'},  // dotless i
+        {U'a', U'A'},       {U'z', U'Z'},         {U'A', U'A'}, {U'1', U'1'}, {0xE9, 0xC9}, // é
+        {0xFF, 0x178},                                                                      // ÿ
+        {0xDF, 0xDF},       // ß has no single upper case
+        {0x3C2, 0x3A3},     // final sigma
+        {0x1C6, 0x1C4},     // dž
+        {0x1C5, 0x1C4},     // Dž
+        {0x131, U'I'},      // dotless i
         {0x10428, 0x10400}, // Deseret, beyond 16 bits
         {0xD800, 0xD800},   {0x110000, 0x110000},
     };
@@ -76,7 +78,9 @@ CORE_TEST(wordsMatchInAnyCase) {
     CHECK(namesWord("Light Blue", "light blue"));
     CHECK(namesWord("dar\xE2\x84\xAA blue", "dark blue")); // the Kelvin sign folds to k
     CHECK(!namesWord("lef", "left"));
-    CHECK(!namesWord("l\xC3\xA9" "ft", "left"));
+    CHECK(!namesWord("l\xC3\xA9"
+                     "ft",
+                     "left"));
 }
 
 CORE_TEST(checksumsAreTheStandardOnes) {

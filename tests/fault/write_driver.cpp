@@ -24,8 +24,8 @@
 //       Prints the number (from 1) of the image file the ROM equals byte for byte; else, with
 //       two images (before and after an edit), "between" when every byte is the one of either
 //       image (a torn edit); else "other".
-#include "editor/rom_editor.h"
 #include "base/rom_error.h"
+#include "editor/rom_editor.h"
 #include "storage/rom_file.h"
 
 #include <QByteArray>
@@ -39,8 +39,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -82,9 +84,9 @@ QString edit(RomEditor& editor, const QString& spec) {
     const EndzoneSide side = parts[1] == "right" ? EndzoneSide::Right : EndzoneSide::Left;
     const QString value = spec.section(':', 2);
     if (parts[0] == "name")
-        return editor.setEndzoneName(side, value);
+        return QString::fromStdString(editor.setEndzoneName(side, value.toStdString()));
     const auto index = static_cast<std::size_t>(value.toInt()) % kEndzoneColours.size();
-    return editor.setEndzoneColour(side, kEndzoneColours[index]);
+    return QString::fromStdString(editor.setEndzoneColour(side, kEndzoneColours[index]));
 }
 
 bool isStep(const QByteArray& name) {
@@ -97,7 +99,7 @@ QString step(RomEditor& editor, const QByteArray& name) {
     const StepOutcome outcome = name == "undo"   ? editor.undo()
                                 : name == "redo" ? editor.redo()
                                                  : editor.revertToOriginal();
-    return (outcome.written ? "ok: " : "refused: ") + outcome.message;
+    return (outcome.written ? "ok: " : "refused: ") + QString::fromStdString(outcome.message);
 }
 
 // Writes at once, so that a process killed right after an edit has reported it.
@@ -107,9 +109,10 @@ bool say(const QString& line) {
            bytes.size();
 }
 
-bool sayNotices(const QStringList& notices) {
-    return std::ranges::all_of(notices,
-                               [](const QString& notice) { return say("notice: " + notice); });
+bool sayNotices(const std::vector<std::string>& notices) {
+    return std::ranges::all_of(notices, [](const std::string& notice) {
+        return say("notice: " + QString::fromStdString(notice));
+    });
 }
 
 } // namespace
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
         RomEditor editor;
         const RomCheck check = editor.openRom(rom);
         if (check.result != CheckResult::Supported)
-            return say("error: " + check.refusal) ? 1 : 3;
+            return say("error: " + QString::fromStdString(check.refusal)) ? 1 : 3;
         const History& history = editor.history();
         if (!sayNotices(check.notices) || !say(QStringLiteral("history: done %1 of %2")
                                                    .arg(history.done)
@@ -176,7 +179,7 @@ int main(int argc, char** argv) {
             try {
                 line = step(editor, argv[i]);
             } catch (const RomError& error) {
-                line = "error: " + error.message();
+                line = "error: " + QString::fromStdString(error.message());
             }
             failed = failed || !line.startsWith("ok: ");
             if (!say(line) || !sayNotices(editor.takeNotices()))
@@ -207,7 +210,7 @@ int main(int argc, char** argv) {
             try {
                 line = "ok: " + edit(editor, QString::fromLocal8Bit(argv[i]));
             } catch (const RomError& error) {
-                line = "error: " + error.message();
+                line = "error: " + QString::fromStdString(error.message());
                 failed = true;
             }
             if (!say(line) || !sayNotices(editor.takeNotices()))

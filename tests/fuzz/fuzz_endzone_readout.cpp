@@ -6,10 +6,11 @@
 //   Input: one byte that picks how the rest becomes the image:
 //     0: the rest laid over a synthetic ROM's end zone region (always long enough);
 //     1: the rest is the region itself, from its first byte (mostly too short).
+#include "base/rom_error.h"
+#include "core_text.h"
 #include "game/endzone_colours.h"
 #include "game/endzone_name.h"
 #include "game/endzone_reader.h"
-#include "base/rom_error.h"
 #include "synthetic_rom.h"
 
 #include <QList>
@@ -33,11 +34,12 @@ const QList<qsizetype> kColourOffsets[2] = {{0x2C423, 0x2C41E}, {0x2C41F}};
 }
 
 void checkName(const NameReadout& name) {
-    if (name.readable != name.failedPositions.isEmpty())
+    const QString text = qtext(name.name);
+    if (name.readable != name.failedPositions.empty())
         finding("a name is readable exactly when no position failed");
     if (!name.readable) {
-        if (!name.name.isEmpty() || name.positions != 0)
-            finding("an unreadable name has a name or a layout", name.name);
+        if (!name.name.empty() || name.positions != 0)
+            finding("an unreadable name has a name or a layout", text);
         int previous = 0;
         for (const int position : name.failedPositions) {
             if (position <= previous || position > 9)
@@ -48,20 +50,20 @@ void checkName(const NameReadout& name) {
     }
     if (name.positions != 8 && name.positions != 9)
         finding("a readable name in neither layout");
-    if (name.name.toUcs4().size() > name.positions)
-        finding("a name longer than its layout", name.name);
-    if (name.name.startsWith(u' ') || name.name.endsWith(u' '))
-        finding("a name with its centring spaces", name.name);
-    if (name.name != name.name.toUpper())
-        finding("a name not in upper case", name.name);
+    if (text.toUcs4().size() > name.positions)
+        finding("a name longer than its layout", text);
+    if (text.startsWith(u' ') || text.endsWith(u' '))
+        finding("a name with its centring spaces", text);
+    if (text != text.toUpper())
+        finding("a name not in upper case", text);
 }
 
 void checkColour(const ColourReadout& colour, const QByteArray& region, int side) {
     const QList<qsizetype>& offsets = kColourOffsets[side];
-    if (colour.codes.size() != offsets.size())
+    if (qsizetype(colour.codes.size()) != offsets.size())
         finding("the wrong number of colour codes");
     for (qsizetype i = 0; i < offsets.size(); ++i)
-        if (colour.codes[i] != quint8(region[offsets[i] - kFirst]))
+        if (colour.codes[std::size_t(i)] != quint8(region[offsets[i] - kFirst]))
             finding("a colour code that is not the byte at its offset");
     const bool agree = std::all_of(colour.codes.begin(), colour.codes.end(),
                                    [&](PaletteCode code) { return code == colour.codes.front(); });
@@ -76,12 +78,13 @@ void checkRewrite(const QByteArray& region, EndzoneSide side, const QString& nam
     if (name.isEmpty())
         return;
     QByteArray rewritten = region;
-    for (const BytePatch& write : namePatch(side, prepareName(upperCaseName(name))))
+    for (const BytePatch& write : namePatch(side, prepareName(upperCaseName(utf8(name)))))
         rewritten[write.offset - kFirst] = char(write.value);
-    const RomReadout again = readEndzonesFrom(rewritten, kFirst);
+    const RomReadout again = readEndzonesFrom(bytesOf(rewritten), kFirst);
     const NameReadout& read = again.side(side).name;
-    if (!read.readable || read.name != name)
-        finding("a name read back and written again reads back as", read.name + " for " + name);
+    if (!read.readable || qtext(read.name) != name)
+        finding("a name read back and written again reads back as",
+                qtext(read.name) + " for " + name);
 }
 
 } // namespace
@@ -96,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         region = rest.left(kLength) + synthetic.mid(rest.size());
     RomReadout readout;
     try {
-        readout = readEndzonesFrom(region, kFirst);
+        readout = readEndzonesFrom(bytesOf(region), kFirst);
     } catch (const RomError&) {
         if (region.size() >= kLength)
             finding("the readout refused a region that holds both end zones");
@@ -109,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkName(endzone.name);
         checkColour(endzone.colour, region, side == EndzoneSide::Left ? 0 : 1);
         if (endzone.name.readable)
-            checkRewrite(region, side, endzone.name.name);
+            checkRewrite(region, side, qtext(endzone.name.name));
     }
     return 0;
 }

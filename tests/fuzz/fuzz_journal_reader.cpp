@@ -44,7 +44,8 @@ bool sameUnits(const std::vector<JournalUnit>& a, const std::vector<JournalUnit>
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].id != b[i].id || a[i].state != b[i].state || a[i].spans.size() != b[i].spans.size())
+        if (a[i].id != b[i].id || a[i].state != b[i].state ||
+            a[i].spans.size() != b[i].spans.size())
             return false;
         for (std::size_t k = 0; k < a[i].spans.size(); ++k) {
             const JournalEntry& x = a[i].spans[k];
@@ -107,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         JournalLog again;
         std::string againDamage;
         const BytesView rest = BytesView(file).substr(static_cast<std::size_t>(header.length));
-        if (again.read(rest, header.version, againDamage) != static_cast<std::int64_t>(rest.size()) ||
+        if (again.read(rest, header.version, againDamage) !=
+                static_cast<std::int64_t>(rest.size()) ||
             !againDamage.empty())
             finding("a journal written anew does not read back whole");
         if (!sameUnits(again.units(), kept))

@@ -3,9 +3,10 @@
 // of more than nine characters.
 //   Input: one byte whose lowest bit picks the side (0 left, 1 right) and whose next bit picks
 //   how the rest is read (0 UTF-8, 1 UTF-16, so that lone surrogates come through too).
-#include "fs_path.h"
-#include "editor/rom_editor.h"
 #include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
+#include "fs_path.h"
 #include "synthetic_rom.h"
 
 #include <QDir>
@@ -74,14 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editor.acceptRom(fsPath(fixture.path));
     QString confirmation;
     try {
-        confirmation = editor.setEndzoneName(side, text);
+        confirmation = qtext(editor.setEndzoneName(side, utf8(text)));
     } catch (const RomError& error) {
+        const QString message = qtext(error.message());
         if (characters <= 9)
-            finding("a name of at most nine characters was refused", error.message());
-        if (!error.message().contains("at most 9"))
-            finding("a long name was refused for another reason", error.message());
+            finding("a name of at most nine characters was refused", message);
+        if (!message.contains("at most 9"))
+            finding("a long name was refused for another reason", message);
         if (synthetic::readFile(fixture.path) != fixture.image)
-            finding("a refused name changed the file", error.message());
+            finding("a refused name changed the file", message);
         return 0;
     }
     if (characters > 9)

@@ -5,17 +5,16 @@
 //   edit_once PATH name|colour|check [--fsize BYTES]
 //
 // --fsize lowers the file size limit (SIGXFSZ ignored), so that a write past it is cut short.
-#include "editor/rom_editor.h"
 #include "base/rom_error.h"
+#include "editor/rom_editor.h"
 #include "storage/rom_file.h"
-
-#include <QByteArray>
-#include <QString>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
@@ -31,21 +30,20 @@ int main(int argc, char** argv) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     const std::filesystem::path path(argv[1]);
-    const QByteArray what = argv[2];
-    QString shown;
+    const std::string_view what = argv[2];
+    std::string shown;
     if (what == "check") {
-        shown = QString::number(int(checkRom(path).result));
+        shown = std::to_string(int(checkRom(path).result));
     } else {
         RomEditor editor;
         editor.acceptRom(path);
         try {
-            shown = what == "name"
-                        ? editor.setEndzoneName(EndzoneSide::Left, QStringLiteral("bears"))
-                        : editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[1]);
+            shown = what == "name" ? editor.setEndzoneName(EndzoneSide::Left, "bears")
+                                   : editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[1]);
         } catch (const RomError& error) {
             shown = error.message();
         }
     }
-    std::puts(shown.toUtf8().constData());
+    std::puts(shown.c_str());
     return 0;
 }

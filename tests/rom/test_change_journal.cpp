@@ -1,9 +1,10 @@
 // A ROM's journal: the changes one editor writes are the history the next editor on the same
 // ROM finds, and takes back byte for byte; a journal that is damaged keeps what of it is whole,
 // is reported once and never has a byte it cannot vouch for written into the ROM.
-#include "storage/change_journal.h"
+#include "core_text.h"
 #include "editor_on_rom.h"
 #include "rom_offsets.h"
+#include "storage/change_journal.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -35,7 +36,7 @@ EditSpec parse(const QString& spec) {
 void make(RomEditor& editor, const QString& spec) {
     const EditSpec edit = parse(spec);
     if (edit.part == EndzonePart::Name)
-        editor.setEndzoneName(edit.side, edit.value);
+        editor.setEndzoneName(edit.side, utf8(edit.value));
     else
         editor.setEndzoneColour(edit.side, kEndzoneColours[edit.value.toUInt()]);
 }
@@ -141,12 +142,12 @@ void TestChangeJournal::changesOutliveTheEditor() {
     RomEditor reader;
     const RomCheck check = reader.openRom(fsPath(rom.path()));
     QCOMPARE(check.result, CheckResult::Supported);
-    QCOMPARE(check.notices, QStringList());
+    QCOMPARE(qlines(check.notices), QStringList());
     QOB_COMPARE_IMAGE(rom.bytes(), images.last());
     const History& history = reader.history();
     QCOMPARE(history.changes.size(), std::size_t(edits.size()));
     QCOMPARE(history.done, std::size_t(edits.size()));
-    QVERIFY2(history.limit.isEmpty(), qPrintable(history.limit));
+    QVERIFY2(history.limit.empty(), qPrintable(qtext(history.limit)));
     QDateTime previous = start;
     for (qsizetype i = 0; i < edits.size(); ++i) {
         const HistoryChange& change = history.changes[std::size_t(i)];
@@ -155,25 +156,25 @@ void TestChangeJournal::changesOutliveTheEditor() {
         QCOMPARE(change.part, edit.part);
         QCOMPARE(change.revert, false);
         QCOMPARE(change.frontEnd, frontEnd);
-        QCOMPARE(change.text(), menuText(edit));
-        QVERIFY2(change.time >= previous && change.time <= end,
-                 qPrintable(change.time.toString(Qt::ISODateWithMs)));
-        previous = change.time;
+        QCOMPARE(qtext(change.text()), menuText(edit));
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(change.time, Qt::UTC);
+        QVERIFY2(time >= previous && time <= end, qPrintable(time.toString(Qt::ISODateWithMs)));
+        previous = time;
         // Its spans hold the bytes of the file before and after it, and together make the one
         // image from the other.
         QVERIFY(!change.spans.empty());
         QByteArray made = images[i];
         for (const RomChange& span : change.spans) {
-            QCOMPARE(span.before, images[i].mid(span.first, span.before.size()));
-            QCOMPARE(span.after, images[i + 1].mid(span.first, span.after.size()));
-            made.replace(span.first, span.after.size(), span.after);
+            QCOMPARE(qbytes(span.before), images[i].mid(span.first, span.before.size()));
+            QCOMPARE(qbytes(span.after), images[i + 1].mid(span.first, span.after.size()));
+            made.replace(span.first, span.after.size(), qbytes(span.after));
         }
         QOB_COMPARE_IMAGE(made, images[i + 1]);
     }
 
     for (qsizetype i = edits.size(); i > 0; --i) {
         const StepOutcome outcome = reader.undo();
-        QVERIFY2(outcome.written, qPrintable(outcome.message));
+        QVERIFY2(outcome.written, qPrintable(qtext(outcome.message)));
         QOB_COMPARE_IMAGE(rom.bytes(), images[i - 1]);
     }
     QVERIFY(!reader.history().canUndo());
@@ -181,15 +182,15 @@ void TestChangeJournal::changesOutliveTheEditor() {
     QOB_COMPARE_IMAGE(rom.bytes(), original);
 
     RomEditor third;
-    QCOMPARE(third.openRom(fsPath(rom.path())).notices, QStringList());
+    QCOMPARE(qlines(third.openRom(fsPath(rom.path())).notices), QStringList());
     QCOMPARE(third.history().changes.size(), std::size_t(edits.size()));
     QCOMPARE(third.history().done, std::size_t(0));
     for (qsizetype i = 1; i <= edits.size(); ++i) {
         const StepOutcome outcome = third.redo();
-        QVERIFY2(outcome.written, qPrintable(outcome.message));
+        QVERIFY2(outcome.written, qPrintable(qtext(outcome.message)));
         QOB_COMPARE_IMAGE(rom.bytes(), images[i]);
     }
-    QCOMPARE(third.takeNotices(), QStringList());
+    QCOMPARE(qlines(third.takeNotices()), QStringList());
 }
 
 // What the ROM holds once every change the history keeps is taken back.
@@ -300,20 +301,20 @@ void TestChangeJournal::damagedJournal() {
     QCOMPARE(check.result, CheckResult::Supported);
     QCOMPARE(check.notices.size(), told ? 1 : 0);
     if (told)
-        QVERIFY2(check.notices[0].contains("rom.nes"), qPrintable(check.notices[0]));
+        QVERIFY2(qtext(check.notices[0]).contains("rom.nes"), qPrintable(qtext(check.notices[0])));
     QOB_COMPARE_IMAGE(rom.bytes(), inRom);
     const History& history = editor.history();
     if (changesKept >= 0) {
         QCOMPARE(history.changes.size(), std::size_t(changesKept));
         QCOMPARE(history.done, std::size_t(changesKept));
     } else {
-        QVERIFY2(!history.limit.isEmpty(), "the history does not say why it stops short");
+        QVERIFY2(!history.limit.empty(), "the history does not say why it stops short");
     }
 
     // Every change the history holds is taken back, and nothing else is written.
     while (editor.history().canUndo()) {
         const StepOutcome undone = editor.undo();
-        QVERIFY2(undone.written, qPrintable("an undo wrote nothing: " + undone.message));
+        QVERIFY2(undone.written, qPrintable("an undo wrote nothing: " + qtext(undone.message)));
     }
     QCOMPARE(editor.undo().written, false);
     QOB_COMPARE_IMAGE(rom.bytes(), end);
@@ -323,13 +324,13 @@ void TestChangeJournal::damagedJournal() {
             return notice.startsWith(QStringLiteral("The history of \""));
         });
     };
-    QStringList later = editor.takeNotices();
+    QStringList later = qlines(editor.takeNotices());
     QVERIFY2(!saysDamage(later), qPrintable("reported again: " + later.join('|')));
 
     // A new change after the damage is kept: the next editor finds it (unless the journal is a
     // newer QOB's, which stays as it was).
     editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[7]);
-    later << editor.takeNotices();
+    later << qlines(editor.takeNotices());
     QVERIFY2(!saysDamage(later), qPrintable("reported again: " + later.join('|')));
     if (journalLeftAlone) {
         QCOMPARE(QFileInfo(journalPath).size(), damagedSize);
@@ -337,7 +338,7 @@ void TestChangeJournal::damagedJournal() {
         return;
     }
     RomEditor next;
-    QCOMPARE(next.openRom(fsPath(rom.path())).notices, QStringList());
+    QCOMPARE(qlines(next.openRom(fsPath(rom.path())).notices), QStringList());
     QVERIFY(next.history().canUndo());
     QCOMPARE(next.history().changes.back().part, EndzonePart::Colour);
     QCOMPARE(next.history().changes.back().side, EndzoneSide::Left);

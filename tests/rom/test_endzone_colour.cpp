@@ -1,7 +1,8 @@
 // Setting an end zone's colour: the bytes written and the text that confirms it.
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
 #include "fs_path.h"
-#include "editor/rom_editor.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 
@@ -72,7 +73,7 @@ void TestEndzoneColour::everyColour() {
 
     QCOMPARE(QString::fromLatin1(kEndzoneColours[index].name),
              QString::fromLatin1(kGrid[index].name));
-    QCOMPARE(on.editor.setEndzoneColour(side, kEndzoneColours[index]), text);
+    QCOMPARE(qtext(on.editor.setEndzoneColour(side, kEndzoneColours[index])), text);
 
     QMap<qint64, std::uint8_t> writes;
     for (qint64 offset : offsets)
@@ -97,8 +98,8 @@ void TestEndzoneColour::sameColourTwice() {
     EditorOnRom on;
     const QByteArray before = on.rom.bytes();
 
-    const QString first = on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
-    const QString second = on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
+    const std::string first = on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
+    const std::string second = on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[11]);
 
     QCOMPARE(second, first);
     QOB_COMPARE_IMAGE(on.rom.bytes(), synthetic::patched(before, {{kRight, 0x1A}}));
@@ -127,7 +128,7 @@ void TestEndzoneColour::colourNamedByNameOrCode_data() {
 void TestEndzoneColour::colourNamedByNameOrCode() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const EndzoneColour* colour = colourNamed(text);
+    const EndzoneColour* colour = colourNamed(utf8(text));
     if (expected.isEmpty()) {
         QCOMPARE(colour, nullptr);
         return;

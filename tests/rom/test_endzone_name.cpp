@@ -1,11 +1,12 @@
 // Writing a name into an end zone: centring, the cell groups each character lands in, the
 // blanks around it, and the text that confirms it.
+#include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
+#include "fs_path.h"
 #include "game/endzone_glyphs.h"
 #include "game/endzone_name.h"
-#include "fs_path.h"
-#include "editor/rom_editor.h"
-#include "base/rom_error.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 
@@ -167,7 +168,7 @@ void TestEndzoneName::writesName() {
     EditorOnRom on;
     const QByteArray before = on.rom.bytes();
 
-    const QString text = on.editor.setEndzoneName(side, input);
+    const QString text = qtext(on.editor.setEndzoneName(side, utf8(input)));
 
     const QString sideWord = side == EndzoneSide::Left ? "left" : "right";
     QCOMPARE(text, "The " + sideWord + " endzone name has been changed to " + shown + ".");
@@ -194,9 +195,9 @@ void TestEndzoneName::emptyNameChangesNothing() {
     EditorOnRom on;
     const QByteArray before = on.rom.bytes();
 
-    QCOMPARE(on.editor.setEndzoneName(EndzoneSide::Left, ""),
+    QCOMPARE(qtext(on.editor.setEndzoneName(EndzoneSide::Left, "")),
              QString("No changes were made to the left endzone."));
-    QCOMPARE(on.editor.setEndzoneName(EndzoneSide::Right, ""),
+    QCOMPARE(qtext(on.editor.setEndzoneName(EndzoneSide::Right, "")),
              QString("No changes were made to the right endzone."));
     QOB_COMPARE_IMAGE(on.rom.bytes(), before);
 }
@@ -238,10 +239,10 @@ void TestEndzoneName::tooLongNameIsRefused() {
     const QByteArray before = on.rom.bytes();
 
     try {
-        on.editor.setEndzoneName(EndzoneSide::Right, input);
+        on.editor.setEndzoneName(EndzoneSide::Right, utf8(input));
         QFAIL("a ten-character name was written");
     } catch (const RomError& error) {
-        QCOMPARE(error.message(), message);
+        QCOMPARE(qtext(error.message()), message);
     }
     QOB_COMPARE_IMAGE(on.rom.bytes(), before);
 }

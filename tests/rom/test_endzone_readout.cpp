@@ -1,13 +1,14 @@
 // Reading back what the end zones show: names through the writer's own glyph tables, colours
 // through the colour list, and a file that is only ever read.
+#include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
+#include "fs_path.h"
 #include "game/endzone_colour_writer.h"
 #include "game/endzone_glyphs.h"
 #include "game/endzone_name.h"
 #include "game/endzone_reader.h"
-#include "fs_path.h"
-#include "editor/rom_editor.h"
-#include "base/rom_error.h"
 #include "rom_offsets.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
@@ -27,7 +28,7 @@ namespace {
 
 QByteArray withPatch(QByteArray image, const RomPatch& patch) {
     for (const BytePatch& byte : patch)
-        image[byte.offset] = static_cast<char>(byte.value);
+        image[qsizetype(byte.offset)] = static_cast<char>(byte.value);
     return image;
 }
 
@@ -37,7 +38,7 @@ QString shownName(EndzoneSide side, const QString& text) {
     const auto letter = side == EndzoneSide::Left ? changeletter : changerightletter;
     const Glyph blank = letter(U' ');
     QString shown;
-    for (char32_t ch : prepareName(upperCaseName(text)))
+    for (char32_t ch : prepareName(upperCaseName(utf8(text))))
         shown += letter(ch) == blank ? QStringLiteral(" ") : QString::fromUcs4(&ch, 1);
     return shown.trimmed();
 }
@@ -65,7 +66,7 @@ QString readError(const QString& path) {
         readEndzones(fsPath(path));
         return QStringLiteral("read");
     } catch (const RomError& error) {
-        return error.message();
+        return qtext(error.message());
     }
 }
 
@@ -102,22 +103,22 @@ void TestEndzoneReadout::everyWrittenNameReadsBack() {
     QFETCH(unsigned, seed);
     const EndzoneSide other = side == EndzoneSide::Left ? EndzoneSide::Right : EndzoneSide::Left;
     const QByteArray image = synthetic::romImage();
-    const RomReadout before = readEndzonesFrom(image);
+    const RomReadout before = readEndzonesFrom(bytesOf(image));
     std::mt19937 random(seed);
 
     for (int n = 0; n < 3000; ++n) {
         const QString text = generatedName(random);
-        const RomReadout after =
-            readEndzonesFrom(withPatch(image, RomEditor::nameEdit(side, text).patch));
+        const RomReadout after = readEndzonesFrom(
+            bytesOf(withPatch(image, RomEditor::nameEdit(side, utf8(text)).patch)));
 
         const NameReadout& name = after.side(side).name;
         const QString context = QStringLiteral("name \"%1\", case %2").arg(text).arg(n);
         QVERIFY2(name.readable, qPrintable(context));
-        QVERIFY2(name.name == shownName(side, text),
-                 qPrintable(context + ": read \"" + name.name + "\""));
+        QVERIFY2(qtext(name.name) == shownName(side, text),
+                 qPrintable(context + ": read \"" + qtext(name.name) + "\""));
         // The layout the writer chose, unless the whole name is a gap (then both fit).
-        if (!name.name.isEmpty())
-            QVERIFY2(name.positions == (upperCaseName(text).size() % 2 ? 9 : 8),
+        if (!name.name.empty())
+            QVERIFY2(name.positions == (upperCaseName(utf8(text)).size() % 2 ? 9 : 8),
                      qPrintable(context));
         QVERIFY2(!after.side(other).name.readable, qPrintable(context));
         QCOMPARE(after.side(other).name.failedPositions, before.side(other).name.failedPositions);
@@ -167,15 +168,15 @@ void TestEndzoneReadout::nameThroughTheFile() {
     QFETCH(int, positions);
     EditorOnRom on;
 
-    on.editor.setEndzoneName(side, text);
+    on.editor.setEndzoneName(side, utf8(text));
     const RomReadout readout = readEndzones(on.editor.RomPath());
 
     const NameReadout& name = readout.side(side).name;
     QVERIFY(name.readable);
-    QCOMPARE(name.name, shown);
+    QCOMPARE(qtext(name.name), shown);
     if (!shown.isEmpty())
         QCOMPARE(name.positions, positions);
-    QVERIFY(name.failedPositions.isEmpty());
+    QVERIFY(name.failedPositions.empty());
 }
 
 void TestEndzoneReadout::artThisProgramDidNotWrite_data() {
@@ -208,16 +209,17 @@ void TestEndzoneReadout::artThisProgramDidNotWrite() {
     QFETCH(QString, written);
     QFETCH(int, group);
     QFETCH(QList<int>, failed);
-    QByteArray image = withPatch(synthetic::romImage(), RomEditor::nameEdit(side, written).patch);
+    QByteArray image =
+        withPatch(synthetic::romImage(), RomEditor::nameEdit(side, utf8(written)).patch);
     if (group)
-        image[cellGroupOffsets(side, group).front()] = char(0x77);
+        image[qsizetype(cellGroupOffsets(side, group).front())] = char(0x77);
 
-    const NameReadout name = readEndzonesFrom(image).side(side).name;
+    const NameReadout name = readEndzonesFrom(bytesOf(image)).side(side).name;
 
     QVERIFY(!name.readable);
-    QCOMPARE(name.name, QString());
+    QCOMPARE(qtext(name.name), QString());
     QCOMPARE(name.positions, 0);
-    QCOMPARE(name.failedPositions, failed);
+    QCOMPARE(QList<int>(name.failedPositions.begin(), name.failedPositions.end()), failed);
 }
 
 void TestEndzoneReadout::colour_data() {
@@ -254,9 +256,9 @@ void TestEndzoneReadout::colour() {
     const QList<RomOffset> offsets(colourBytes.begin(), colourBytes.end());
     QCOMPARE(offsets.size(), bytes.size());
     for (qsizetype n = 0; n < offsets.size(); ++n)
-        image[offsets[n]] = static_cast<char>(bytes[n]);
+        image[qsizetype(offsets[n])] = static_cast<char>(bytes[n]);
 
-    const RomReadout readout = readEndzonesFrom(image);
+    const RomReadout readout = readEndzonesFrom(bytesOf(image));
 
     const ColourReadout& read = readout.side(side).colour;
     QCOMPARE(QList<int>(read.codes.begin(), read.codes.end()), bytes);
@@ -314,7 +316,7 @@ void TestEndzoneReadout::refusedFile() {
         readEndzones(editor.RomPath());
         QFAIL("read");
     } catch (const RomError& error) {
-        QCOMPARE(error.message(), refusal(path, reason));
+        QCOMPARE(qtext(error.message()), refusal(path, reason));
     }
 }
 
@@ -331,7 +333,7 @@ void TestEndzoneReadout::readingChangesNothing() {
     }
 
     for (int n = 0; n < 3; ++n)
-        QCOMPARE(readEndzones(fsPath(rom.path())).left.name.name, QStringLiteral("BEARS"));
+        QCOMPARE(qtext(readEndzones(fsPath(rom.path())).left.name.name), QStringLiteral("BEARS"));
 
     QOB_COMPARE_IMAGE(rom.bytes(), before);
     QCOMPARE(QFileInfo(rom.path()).lastModified().toUTC(), past);
@@ -345,9 +347,9 @@ void TestEndzoneReadout::readsAFileThatCannotBeWritten() {
         QFile::setPermissions(rom.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QString answer = runUnprivileged([&] {
         try {
-            return readEndzones(fsPath(rom.path())).right.name.name;
+            return qtext(readEndzones(fsPath(rom.path())).right.name.name);
         } catch (const RomError& error) {
-            return error.message();
+            return qtext(error.message());
         }
     });
     QCOMPARE(answer, QStringLiteral("COLTS"));
@@ -362,11 +364,11 @@ void TestEndzoneReadout::tooShortImage() {
     // The region from the lowest colour byte to the last byte written.
     const qint64 first = rom_offsets::kLeft.colourFirst();
     const qint64 end = rom_offsets::kLastWritten + 1;
-    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(image.left(end - 1)));
-    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(image.mid(first + 1), first + 1));
+    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(bytesOf(image.left(end - 1))));
+    QVERIFY_THROWS_EXCEPTION(RomError, readEndzonesFrom(bytesOf(image.mid(first + 1)), first + 1));
     // The region alone is enough.
-    QCOMPARE(readEndzonesFrom(image.mid(first, end - first), first).left.colour.codes,
-             readEndzonesFrom(image).left.colour.codes);
+    QCOMPARE(readEndzonesFrom(bytesOf(image.mid(first, end - first)), first).left.colour.codes,
+             readEndzonesFrom(bytesOf(image)).left.colour.codes);
 }
 
 QTEST_GUILESS_MAIN(TestEndzoneReadout)

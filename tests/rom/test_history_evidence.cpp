@@ -3,10 +3,11 @@
 // it keeps what it cannot read as it is; and whatever another copy, another data folder, a
 // damaged journal or a full history did, every byte of the ROM stays one that QOB or the user
 // wrote. Each case compares the whole ROM before and after.
-#include "storage/change_journal.h"
+#include "core_text.h"
 #include "editor_on_rom.h"
 #include "other_programs_lock.h"
 #include "rom_offsets.h"
+#include "storage/change_journal.h"
 #include "unfinished_change.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void make(RomEditor& editor, const QString& spec) {
     const QStringList parts = spec.split(':');
     const EndzoneSide side = parts[1] == "right" ? EndzoneSide::Right : EndzoneSide::Left;
     if (parts[0] == "name")
-        editor.setEndzoneName(side, parts[2]);
+        editor.setEndzoneName(side, utf8(parts[2]));
     else
         editor.setEndzoneColour(side, kEndzoneColours[parts[2].toUInt()]);
 }
@@ -102,7 +103,7 @@ public:
         put<qint64>(body, change.first);
         put<quint32>(body, quint32(change.before.size()));
         put<quint32>(body, quint32(change.after.size()));
-        body += change.before + change.after;
+        body += qbytes(change.before + change.after);
         QByteArray record;
         put<quint32>(record, quint32(body.size()));
         record += body;
@@ -218,7 +219,7 @@ void TestHistoryEvidence::otherProgramsChangesStay() {
     RomEditor reader;
     const RomCheck read = reader.openRom(fsPath(rom.path()), RomEditor::OpenFor::Reading);
     QCOMPARE(read.result, CheckResult::Supported);
-    QCOMPARE(saysDamage(read.notices), damageTold);
+    QCOMPARE(saysDamage(qlines(read.notices)), damageTold);
     QCOMPARE(read.notices.size(), damageTold ? 1 : 0);
     QOB_COMPARE_IMAGE(rom.bytes(), found);
     QCOMPARE(synthetic::readFile(journalOf(rom.path())), journal);
@@ -227,13 +228,14 @@ void TestHistoryEvidence::otherProgramsChangesStay() {
     const RomCheck opened = editor.openRom(fsPath(rom.path()));
     QCOMPARE(opened.notices.size(), damageTold ? 1 : 0);
     QOB_COMPARE_IMAGE(rom.bytes(), found);
-    QVERIFY2(!editor.history().limit.isEmpty(), "the history does not say why it stops");
+    QVERIFY2(!editor.history().limit.empty(), "the history does not say why it stops");
     QVERIFY(!editor.history().canUndo());
     QCOMPARE(editor.undo().written, false);
     QCOMPARE(editor.redo().written, false);
     const StepOutcome revert = editor.revertToOriginal();
     QCOMPARE(revert.written, false);
-    QVERIFY2(revert.message.contains("changed by another program"), qPrintable(revert.message));
+    QVERIFY2(qtext(revert.message).contains("changed by another program"),
+             qPrintable(qtext(revert.message)));
     QOB_COMPARE_IMAGE(rom.bytes(), found);
 }
 
@@ -308,7 +310,8 @@ void TestHistoryEvidence::cutOffChange() {
     const RomCheck read = reader.openRom(fsPath(rom.path()), RomEditor::OpenFor::Reading);
     QCOMPARE(read.notices.size(), mended ? 1 : 0);
     if (mended)
-        QVERIFY2(read.notices[0].contains("next change"), qPrintable(read.notices[0]));
+        QVERIFY2(qtext(read.notices[0]).contains("next change"),
+                 qPrintable(qtext(read.notices[0])));
     QOB_COMPARE_IMAGE(rom.bytes(), crashed);
     QCOMPARE(synthetic::readFile(journalOf(rom.path())), journal);
 
@@ -316,16 +319,16 @@ void TestHistoryEvidence::cutOffChange() {
     const RomCheck opened = editor.openRom(fsPath(rom.path()));
     QCOMPARE(opened.notices.size(), mended ? 1 : 0);
     if (mended)
-        QVERIFY2(opened.notices[0].contains("has put back") &&
-                     opened.notices[0].contains("rom.nes"),
-                 qPrintable(opened.notices[0]));
+        QVERIFY2(qtext(opened.notices[0]).contains("has put back") &&
+                     qtext(opened.notices[0]).contains("rom.nes"),
+                 qPrintable(qtext(opened.notices[0])));
     QOB_COMPARE_IMAGE(rom.bytes(), finished ? after : before);
     const std::size_t doneAfter = step == "undo" ? doneBefore - 1 : doneBefore + 1;
     QCOMPARE(editor.history().done, finished ? doneAfter : doneBefore);
 
     // Settled once: the next open finds nothing to say or to write.
     RomEditor next;
-    QCOMPARE(next.openRom(fsPath(rom.path())).notices, QStringList());
+    QCOMPARE(qlines(next.openRom(fsPath(rom.path())).notices), QStringList());
     QOB_COMPARE_IMAGE(rom.bytes(), finished ? after : before);
     QCOMPARE(next.history().done, editor.history().done);
 }
@@ -363,9 +366,9 @@ void TestHistoryEvidence::cutOffOnReadOnlyRom() {
     QProcess::execute("chattr", {"-i", rom.path()});
     QCOMPARE(opened.result, CheckResult::Supported);
     QCOMPARE(opened.notices.size(), 1);
-    QVERIFY2(opened.notices[0].contains("could not put back") &&
-                 opened.notices[0].contains("rom.nes"),
-             qPrintable(opened.notices[0]));
+    QVERIFY2(qtext(opened.notices[0]).contains("could not put back") &&
+                 qtext(opened.notices[0]).contains("rom.nes"),
+             qPrintable(qtext(opened.notices[0])));
     QOB_COMPARE_IMAGE(rom.bytes(), crashed);
     QCOMPARE(editor.history().changes.size(), std::size_t(2));
     QCOMPARE(editor.history().done, std::size_t(2));
@@ -410,9 +413,9 @@ void TestHistoryEvidence::unusableJournalIsLeftAsItIs() {
             QVERIFY(QDir().mkdir(journalPath));
         }
         make(editor, "colour:left:3");
-        notices << editor.takeNotices();
+        notices << qlines(editor.takeNotices());
         make(editor, "name:right:titans");
-        notices << editor.takeNotices();
+        notices << qlines(editor.takeNotices());
         if (obstacle == "folder") {
             QVERIFY(QDir().rmdir(journalPath));
             QVERIFY(QFile::rename(journalPath + ".kept", journalPath));
@@ -444,7 +447,7 @@ void TestHistoryEvidence::undoTakesBackWhatTheMenuNames() {
     RomEditor ours;
     acceptRom(ours, rom.path());
     make(ours, "name:left:bears");
-    QCOMPARE(ours.history().changes.back().text(), QString("Left Endzone Name"));
+    QCOMPARE(qtext(ours.history().changes.back().text()), QString("Left Endzone Name"));
     {
         RomEditor theirs;
         acceptRom(theirs, rom.path());
@@ -453,10 +456,11 @@ void TestHistoryEvidence::undoTakesBackWhatTheMenuNames() {
     const QByteArray both = rom.bytes();
     const StepOutcome refused = ours.undo();
     QCOMPARE(refused.written, false);
-    QCOMPARE(refused.message, QString("Another copy of QOB has changed \"rom.nes\" since; nothing "
-                                      "was undone. The Edit menu now names its newest change."));
+    QCOMPARE(qtext(refused.message),
+             QString("Another copy of QOB has changed \"rom.nes\" since; nothing "
+                     "was undone. The Edit menu now names its newest change."));
     QOB_COMPARE_IMAGE(rom.bytes(), both);
-    QCOMPARE(ours.history().changes.back().text(), QString("Right Endzone Color"));
+    QCOMPARE(qtext(ours.history().changes.back().text()), QString("Right Endzone Color"));
     QVERIFY(ours.undo().written);
     QVERIFY(ours.undo().written);
     QOB_COMPARE_IMAGE(rom.bytes(), original);
@@ -486,8 +490,8 @@ void TestHistoryEvidence::trimmingKeepsEverySpansBytes() {
     QVERIFY(editor.history().changes.size() <= 1101);
     const StepOutcome revert = editor.revertToOriginal();
     qputenv("XDG_DATA_HOME", data);
-    QVERIFY2(revert.written, qPrintable(revert.message));
-    QVERIFY2(!revert.message.contains("another program"), qPrintable(revert.message));
+    QVERIFY2(revert.written, qPrintable(qtext(revert.message)));
+    QVERIFY2(!qtext(revert.message).contains("another program"), qPrintable(qtext(revert.message)));
     QOB_COMPARE_IMAGE(synthetic::readFile(path), original);
 }
 
@@ -507,9 +511,9 @@ void TestHistoryEvidence::longRomNames() {
     RomOnDisk twin(original, QString(230, u'n') + "-first.nes");
     {
         RomEditor editor;
-        QCOMPARE(editor.openRom(fsPath(rom.path())).notices, QStringList());
+        QCOMPARE(qlines(editor.openRom(fsPath(rom.path())).notices), QStringList());
         make(editor, "name:left:bears");
-        QCOMPARE(editor.takeNotices(), QStringList());
+        QCOMPARE(qlines(editor.takeNotices()), QStringList());
         RomEditor other;
         acceptRom(other, twin.path());
         make(other, "colour:left:3");
@@ -545,7 +549,7 @@ void TestHistoryEvidence::olderJournals() {
     const RomSpan name = journalSpan(1).bytes;
     const RomSpan colour = journalSpan(0).bytes;
     const auto span = [](const QByteArray& image, RomSpan bytes) {
-        return image.mid(bytes.first, bytes.length());
+        return bytesOf(image.mid(bytes.first, bytes.length()));
     };
     OlderJournal journal(rom.path());
     journal.add(EntryKind::Original, 1, 0, EndzoneSide::Left, EndzonePart::Name,

@@ -1,11 +1,12 @@
 // Paths and files a hostile or unlucky user can hand the program: each gets a clear outcome
 // from the check and from both kinds of edit, nothing hangs, and nothing is created or changed.
+#include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
 #include "fs_path.h"
-#include "editor/rom_editor.h"
-#include "base/rom_error.h"
-#include "storage/rom_file.h"
 #include "rom_offsets.h"
+#include "storage/rom_file.h"
 #include "synthetic_rom.h"
 
 #include <QDir>
@@ -32,13 +33,13 @@ QStringList tryEdits(const QString& path) {
         editor.setEndzoneName(EndzoneSide::Left, "bears");
         messages << "written";
     } catch (const RomError& error) {
-        messages << error.message();
+        messages << qtext(error.message());
     }
     try {
         editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[5]);
         messages << "written";
     } catch (const RomError& error) {
-        messages << error.message();
+        messages << qtext(error.message());
     }
     return messages;
 }
@@ -226,7 +227,7 @@ void TestHostilePaths::fileReplacedAfterItWasAccepted() {
               : editor.setEndzoneName(EndzoneSide::Right, "titans");
             messages << "written";
         } catch (const RomError& error) {
-            messages << error.message();
+            messages << qtext(error.message());
         }
     }
 

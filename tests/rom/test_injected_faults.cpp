@@ -1,6 +1,7 @@
 // System calls of an edit made to fail (strace -e inject) one at a time: every outcome is one
 // line that names the file and the reason, and the file holds what that line says. A span left
 // half written by a double fault is whole again once the ROM is next opened.
+#include "core_text.h"
 #include "editor_on_rom.h"
 #include "game/endzone_colour_writer.h"
 #include "game/endzone_name.h"
@@ -249,13 +250,13 @@ void TestInjectedFaults::tornSpanMendedOnNextOpen() {
     QCOMPARE(check.notices.size(), 1);
     for (const QString& word :
          {QStringLiteral("rom.nes"), QStringLiteral("left"), QStringLiteral("name")})
-        QVERIFY2(check.notices[0].contains(word, Qt::CaseInsensitive),
-                 qPrintable(check.notices[0]));
+        QVERIFY2(qtext(check.notices[0]).contains(word, Qt::CaseInsensitive),
+                 qPrintable(qtext(check.notices[0])));
     QVERIFY(!editor.history().canUndo());
 
     // Mended once: the next open finds nothing to mend.
     RomEditor next;
-    QCOMPARE(next.openRom(fsPath(rom.path())).notices, QStringList());
+    QCOMPARE(qlines(next.openRom(fsPath(rom.path())).notices), QStringList());
     QOB_COMPARE_IMAGE(rom.bytes(), before);
 }
 

@@ -1,16 +1,17 @@
 // The IPS and BPS writers: what they make applies to the original and gives exactly the target,
 // in the formats' own terms (record layout, RLE, variable-length numbers, checksums).
-#include "patch/bps_patch.h"
+#include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
+#include "fs_path.h"
 #include "game/endzone_colour_writer.h"
 #include "game/endzone_name.h"
 #include "game/endzone_side.h"
-#include "fs_path.h"
+#include "game/rom_image.h"
+#include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
 #include "patch_appliers.h"
-#include "editor/rom_editor.h"
-#include "base/rom_error.h"
-#include "game/rom_image.h"
 #include "synthetic_rom.h"
 
 #include <QtTest>
@@ -265,14 +266,15 @@ void TestPatchWriters::ipsAppliesExactly_data() {
     QTest::newRow("from an empty file") << QByteArray() << varied(1000) << QByteArray();
 
     const QByteArray rom = synthetic::romImage();
-    QTest::newRow("a name edit")
-        << rom
-        << patchedImage(rom,
-                        RomEditor::nameEdit(EndzoneSide::Right, QStringLiteral("titans")).patch)
-        << QByteArray();
+    QTest::newRow("a name edit") << rom
+                                 << qbytes(patchedImage(
+                                        bytesOf(rom),
+                                        RomEditor::nameEdit(EndzoneSide::Right, "titans").patch))
+                                 << QByteArray();
     QTest::newRow("a colour edit")
         << rom
-        << patchedImage(rom, RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[7]).patch)
+        << qbytes(patchedImage(bytesOf(rom),
+                               RomEditor::colourEdit(EndzoneSide::Left, kEndzoneColours[7]).patch))
         << QByteArray();
 
     // "EOF" read as an offset is 0x454F46: a record there would end the patch early.
@@ -288,7 +290,7 @@ void TestPatchWriters::ipsAppliesExactly() {
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, expectedPatch);
 
-    const QByteArray patch = makeIpsPatch(original, target);
+    const QByteArray patch = qbytes(makeIpsPatch(bytesOf(original), bytesOf(target)));
     if (!expectedPatch.isEmpty())
         QCOMPARE(patch.toHex(' '), expectedPatch.toHex(' '));
     QString error;
@@ -312,7 +314,7 @@ void TestPatchWriters::ipsRefusesWhatItCannotSay_data() {
 void TestPatchWriters::ipsRefusesWhatItCannotSay() {
     QFETCH(QByteArray, original);
     QFETCH(QByteArray, target);
-    QVERIFY_THROWS_EXCEPTION(RomError, makeIpsPatch(original, target));
+    QVERIFY_THROWS_EXCEPTION(RomError, makeIpsPatch(bytesOf(original), bytesOf(target)));
 }
 
 void TestPatchWriters::bpsAppliesWithRightChecksums_data() {
@@ -336,11 +338,12 @@ void TestPatchWriters::bpsAppliesWithRightChecksums_data() {
     const QByteArray rom = synthetic::romImage();
     QTest::newRow("a name edit")
         << rom
-        << patchedImage(rom, RomEditor::nameEdit(EndzoneSide::Left, QStringLiteral("Bears")).patch)
+        << qbytes(patchedImage(bytesOf(rom), RomEditor::nameEdit(EndzoneSide::Left, "Bears").patch))
         << QByteArray();
     QTest::newRow("a colour edit")
         << rom
-        << patchedImage(rom, RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[8]).patch)
+        << qbytes(patchedImage(bytesOf(rom),
+                               RomEditor::colourEdit(EndzoneSide::Right, kEndzoneColours[8]).patch))
         << QByteArray();
 }
 
@@ -349,8 +352,8 @@ void TestPatchWriters::bpsAppliesWithRightChecksums() {
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, metadata);
 
-    const patches::BpsApplied applied =
-        patches::applyBps(source, makeBpsPatch(source, target, metadata));
+    const patches::BpsApplied applied = patches::applyBps(
+        source, qbytes(makeBpsPatch(bytesOf(source), bytesOf(target), bytesOf(metadata))));
     QVERIFY2(applied.error.isEmpty(), qPrintable(applied.error));
     QOB_COMPARE_IMAGE(applied.target, target);
     QCOMPARE(applied.metadata, metadata);
@@ -359,7 +362,7 @@ void TestPatchWriters::bpsAppliesWithRightChecksums() {
 void TestPatchWriters::bpsKnownAnswer() {
     // "AB" to "AC": sizes 2, 2 and 0 as one-byte numbers; SourceRead of one byte; TargetRead of
     // one byte, "C"; then the three checksums.
-    const QByteArray patch = makeBpsPatch("AB", "AC");
+    const QByteArray patch = qbytes(makeBpsPatch("AB", "AC"));
     const QByteArray body = bytesOf({'B', 'P', 'S', '1', 0x82, 0x82, 0x80, 0x80, 0x81, 'C'});
     QCOMPARE(patch.left(body.size()).toHex(' '), body.toHex(' '));
     QCOMPARE(patch.size(), body.size() + 12);
@@ -390,7 +393,7 @@ void TestPatchWriters::bpsNumbers() {
     QFETCH(qint64, size);
     QFETCH(QByteArray, encoded);
     const QByteArray file = varied(size);
-    const QByteArray patch = makeBpsPatch(file, file);
+    const QByteArray patch = qbytes(makeBpsPatch(bytesOf(file), bytesOf(file)));
     if (!encoded.isEmpty())
         QCOMPARE(patch.mid(4, encoded.size()).toHex(' '), encoded.toHex(' '));
     const patches::BpsApplied applied = patches::applyBps(file, patch);
@@ -422,7 +425,7 @@ void TestPatchWriters::bpsIsTheShortestOnSmallFiles() {
         default:
             target = smallFile(random, 4 + static_cast<int>(random() % 9), values);
         }
-        const QByteArray patch = makeBpsPatch(source, target);
+        const QByteArray patch = qbytes(makeBpsPatch(bytesOf(source), bytesOf(target)));
         const patches::BpsApplied applied = patches::applyBps(source, patch);
         const QByteArray pair = source + " -> " + target;
         QVERIFY2(applied.error.isEmpty(), qPrintable(applied.error + " for " + pair));
@@ -441,7 +444,7 @@ void TestPatchWriters::ipsIsTheShortestOnSmallFiles() {
         QByteArray target = round % 5 == 0 ? original + smallFile(random, 3, values) : original;
         for (int k = 0; k < 4; ++k)
             target[placeIn(random, target)] = static_cast<char>('a' + random() % values);
-        const QByteArray patch = makeIpsPatch(original, target);
+        const QByteArray patch = qbytes(makeIpsPatch(bytesOf(original), bytesOf(target)));
         QString error;
         QCOMPARE(patches::applyIps(original, patch, &error), target);
         QVERIFY2(patch.size() == exhaustiveIpsSize(original, target),
@@ -464,10 +467,10 @@ void TestPatchWriters::editPatches_data() {
     for (EndzoneSide side : {EndzoneSide::Left, EndzoneSide::Right})
         for (int k = 1; k <= 18; ++k)
             for (const RomOffset offset : cellGroupOffsets(side, k))
-                art[offset] = static_cast<char>(0x40 + k);
+                art[qsizetype(offset)] = static_cast<char>(0x40 + k);
     for (int side = 0; side < 2; ++side) {
         const auto endzone = static_cast<EndzoneSide>(side);
-        const QByteArray sideWord = sideName(endzone).latin1();
+        const QByteArray sideWord = qbytes(sideName(endzone));
         for (int c = 0; c < static_cast<int>(kEndzoneColours.size()); ++c)
             QTest::addRow("%s %s", sideWord.constData(), kEndzoneColours[c].name)
                 << rom << side << QString() << c << 0 << 0;
@@ -479,7 +482,7 @@ void TestPatchWriters::editPatches_data() {
         QTest::addRow("%s name over custom art", sideWord.constData())
             << art << side << QStringLiteral("Bears") << -1 << 0 << 0;
         QTest::addRow("%s name equal to what is there", sideWord.constData())
-            << patchedImage(rom, RomEditor::nameEdit(endzone, QStringLiteral("Lions")).patch)
+            << qbytes(patchedImage(bytesOf(rom), RomEditor::nameEdit(endzone, "Lions").patch))
             << side << QStringLiteral("Lions") << -1 << 0 << 0;
     }
     QTest::newRow("left GIANTS") << rom << 0 << QStringLiteral("GIANTS") << -1 << 201 << 0;
@@ -501,19 +504,19 @@ void TestPatchWriters::editPatches() {
     acceptRom(editor, file.path());
     const auto endzone = static_cast<EndzoneSide>(side);
     if (colour < 0)
-        editor.setEndzoneName(endzone, name);
+        editor.setEndzoneName(endzone, utf8(name));
     else
         editor.setEndzoneColour(endzone, kEndzoneColours[static_cast<std::size_t>(colour)]);
     const QByteArray edited = file.bytes();
 
-    const QByteArray ips = makeIpsPatch(before, edited);
+    const QByteArray ips = qbytes(makeIpsPatch(bytesOf(before), bytesOf(edited)));
     QString error;
     const QByteArray fromIps = patches::applyIps(before, ips, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QOB_COMPARE_IMAGE(fromIps, edited);
     QCOMPARE(ips.size(), quadraticIpsSize(before, edited));
 
-    const QByteArray bps = makeBpsPatch(before, edited);
+    const QByteArray bps = qbytes(makeBpsPatch(bytesOf(before), bytesOf(edited)));
     const patches::BpsApplied fromBps = patches::applyBps(before, bps);
     QVERIFY2(fromBps.error.isEmpty(), qPrintable(fromBps.error));
     QOB_COMPARE_IMAGE(fromBps.target, edited);
@@ -531,9 +534,9 @@ void TestPatchWriters::crcOfTheTestsIsTheStandardOne() {
 
 void TestPatchWriters::patchedImageRefusesOffsetsOutside() {
     const QByteArray image = varied(16);
-    QCOMPARE(patchedImage(image, {{15, 0x77}}), with(image, 15, bytesOf({0x77})));
-    QVERIFY_THROWS_EXCEPTION(RomError, patchedImage(image, {{16, 0x77}}));
-    QVERIFY_THROWS_EXCEPTION(RomError, patchedImage(image, {{-1, 0x77}}));
+    QCOMPARE(qbytes(patchedImage(bytesOf(image), {{15, 0x77}})), with(image, 15, bytesOf({0x77})));
+    QVERIFY_THROWS_EXCEPTION(RomError, patchedImage(bytesOf(image), {{16, 0x77}}));
+    QVERIFY_THROWS_EXCEPTION(RomError, patchedImage(bytesOf(image), {{-1, 0x77}}));
 }
 
 QTEST_GUILESS_MAIN(TestPatchWriters)

@@ -1,10 +1,11 @@
 // Taking a change back: an edit tells which bytes it replaced, and a rewrite puts them back (or
 // the new ones again) only while the span still holds what the other side of the change left.
+#include "base/rom_error.h"
+#include "core_text.h"
 #include "editor_on_rom.h"
 #include "other_programs_lock.h"
-#include "base/rom_error.h"
-#include "storage/rom_file.h"
 #include "rom_offsets.h"
+#include "storage/rom_file.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -23,13 +24,13 @@ using Edit = std::function<QString(RomEditor&, RomChange*)>;
 
 Edit naming(EndzoneSide side, const QString& text) {
     return [side, text](RomEditor& editor, RomChange* change) {
-        return editor.setEndzoneName(side, text, change);
+        return qtext(editor.setEndzoneName(side, utf8(text), change));
     };
 }
 
 Edit colouring(EndzoneSide side, std::size_t colour) {
     return [side, colour](RomEditor& editor, RomChange* change) {
-        return editor.setEndzoneColour(side, kEndzoneColours[colour], change);
+        return qtext(editor.setEndzoneColour(side, kEndzoneColours[colour], change));
     };
 }
 
@@ -43,8 +44,7 @@ QString refusal(const QString& path, const QString& reason) {
 }
 
 // Puts to in place of the bytes from first on when the file still holds from there.
-bool rewriteSpan(const RomEditor& editor, RomOffset first, const QByteArray& from,
-                 const QByteArray& to) {
+bool rewriteSpan(const RomEditor& editor, RomOffset first, BytesView from, BytesView to) {
     return ::rewriteSpan(editor.RomPath(), first, from, to);
 }
 
@@ -55,7 +55,7 @@ QString rewrite(const RomEditor& editor, const RomChange& change, bool back) {
                                   : rewriteSpan(editor, change.first, change.before, change.after);
         return written ? QStringLiteral("written") : QStringLiteral("not written");
     } catch (const RomError& error) {
-        return error.message();
+        return qtext(error.message());
     }
 }
 
@@ -132,10 +132,10 @@ void TestTakeBack::undoAndRedo() {
     QVERIFY(after != before);
     // The change covers every byte the edit changed, and says what they were and are.
     QCOMPARE(made.first, spanFirst);
-    QCOMPARE(made.before.size(), spanLast - spanFirst + 1);
+    QCOMPARE(qint64(made.before.size()), spanLast - spanFirst + 1);
     QCOMPARE(made.before.size(), made.after.size());
-    QCOMPARE(before.mid(made.first, made.before.size()), made.before);
-    QCOMPARE(spanNow(on.rom.path(), made), made.after);
+    QCOMPARE(before.mid(made.first, made.before.size()), qbytes(made.before));
+    QCOMPARE(spanNow(on.rom.path(), made), qbytes(made.after));
     QCOMPARE(before.left(made.first), after.left(made.first));
     QCOMPARE(before.mid(made.first + made.before.size()),
              after.mid(made.first + made.before.size()));
@@ -191,18 +191,18 @@ void TestTakeBack::editThatChangesNothing() {
     QFETCH(QString, text);
     EditorOnRom on;
     on.editor.setEndzoneColour(EndzoneSide::Right, kEndzoneColours[4]);
-    on.editor.setEndzoneName(EndzoneSide::Right, QStringLiteral("colts"));
+    on.editor.setEndzoneName(EndzoneSide::Right, "colts");
     const QByteArray before = on.rom.bytes();
 
     // A change left from an earlier edit is cleared.
-    RomChange change{rom_offsets::kRight.colour[0], QByteArray("\x01"), QByteArray("\x02")};
+    RomChange change{rom_offsets::kRight.colour[0], Bytes("\x01"), Bytes("\x02")};
     const QString said = edit(on.editor, &change);
 
     if (!text.isEmpty())
         QCOMPARE(said, text);
     QCOMPARE(change.first, RomOffset(0));
-    QVERIFY(change.before.isEmpty());
-    QVERIFY(change.after.isEmpty());
+    QVERIFY(change.before.empty());
+    QVERIFY(change.after.empty());
     QOB_COMPARE_IMAGE(on.rom.bytes(), before);
 }
 
@@ -218,14 +218,14 @@ void TestTakeBack::spanChangedByAnotherWriter() {
     EditorOnRom on;
     RomChange change;
     on.editor.setEndzoneName(EndzoneSide::Left, "cardinals", &change);
-    QVERIFY(!change.after.isEmpty());
+    QVERIFY(!change.after.empty());
 
     if (theirs == "name") {
         RomEditor other;
         acceptRom(other, on.rom.path());
-        other.setEndzoneName(EndzoneSide::Left, QStringLiteral("rams"));
+        other.setEndzoneName(EndzoneSide::Left, "rams");
     } else {
-        QList<qint64> bytes{change.first + change.after.size() - 1};
+        QList<qint64> bytes{change.first + qint64(change.after.size()) - 1};
         if (theirs == "both ends")
             bytes << change.first;
         QByteArray changed = on.rom.bytes();
@@ -332,12 +332,12 @@ void TestTakeBack::rewriteRefused() {
     acceptRom(editor, rom.path());
 
     try {
-        rewriteSpan(editor, first, from, to);
+        rewriteSpan(editor, first, bytesOf(from), bytesOf(to));
         QFAIL("rewriteSpan wrote");
     } catch (const RomError& error) {
-        QVERIFY2(error.message().startsWith(QStringLiteral("Could not change \"")),
-                 qPrintable(error.message()));
-        QVERIFY2(error.message().endsWith(message), qPrintable(error.message()));
+        const QString said = qtext(error.message());
+        QVERIFY2(said.startsWith(QStringLiteral("Could not change \"")), qPrintable(said));
+        QVERIFY2(said.endsWith(message), qPrintable(said));
     }
     QOB_COMPARE_IMAGE(rom.bytes(), image);
 }

@@ -1,15 +1,16 @@
 // An edit either puts all its bytes into a supported ROM or leaves the file exactly as it was,
 // and says why in one sentence.
+#include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "editor_on_rom.h"
+#include "fs_path.h"
 #include "game/endzone_colour_writer.h"
 #include "game/endzone_name.h"
 #include "game/endzone_reader.h"
-#include "fs_path.h"
 #include "other_programs_lock.h"
-#include "editor/rom_editor.h"
-#include "base/rom_error.h"
-#include "storage/rom_file.h"
 #include "rom_offsets.h"
+#include "storage/rom_file.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -39,7 +40,7 @@ QStringList tryEdits(RomEditor& editor) {
             edit();
             messages << "written";
         } catch (const RomError& error) {
-            messages << error.message();
+            messages << qtext(error.message());
         }
     }
     return messages;
@@ -203,7 +204,7 @@ void TestWriteSafety::failedWriteLeavesFileUnchanged() {
         try {
             on.editor.setEndzoneName(EndzoneSide::Left, "bears");
         } catch (const RomError& error) {
-            message = error.message();
+            message = qtext(error.message());
         }
     }
 
@@ -280,7 +281,7 @@ void TestWriteSafety::fileLockedByAnotherProgram() {
         else
             on.editor.setEndzoneColour(EndzoneSide::Left, kEndzoneColours[3]);
     } catch (const RomError& error) {
-        message = error.message();
+        message = qtext(error.message());
     }
 
     QCOMPARE(message, refusal(on.rom.path(), "it is being changed by another program"));
@@ -325,7 +326,7 @@ void TestWriteSafety::readoutSharesTheFileWithReadersOnly() {
     try {
         readEndzones(on.editor.RomPath());
     } catch (const RomError& error) {
-        message = error.message();
+        message = qtext(error.message());
     }
     QCOMPARE(message, "Could not read \"" + QDir::toNativeSeparators(on.rom.path()) +
                           "\": it is being changed by another program.");
@@ -392,7 +393,7 @@ void TestWriteSafety::patchAcrossBlocksIsRefused() {
     try {
         writePatch(fsPath(rom.path()), {{0x2C5FF, 0x01}, {0x2C600, 0x02}});
     } catch (const RomError& error) {
-        message = error.message();
+        message = qtext(error.message());
     }
 
     QCOMPARE(message,

@@ -2,8 +2,9 @@
 
 // A change whose ROM writes were cut off, as a crash leaves it: the journal holds the change's
 // records but not the commit that follows its writes.
-#include "storage/change_journal.h"
+#include "core_text.h"
 #include "history/journal_format.h"
+#include "storage/change_journal.h"
 
 #include <QFile>
 #include <QString>
@@ -23,8 +24,8 @@ inline QString journalOf(const QString& romPath) {
 // Drops the journal's last record, which must be a commit: the change it ends is left begun
 // and never finished. False when the journal does not end with a commit.
 inline bool dropLastCommit(const QString& journalPath) {
-    QByteArray commit;
-    appendEntry(commit, {EntryKind::Commit,
+    Bytes record;
+    appendEntry(record, {EntryKind::Commit,
                          0,
                          0,
                          EndzoneSide::Left,
@@ -34,6 +35,7 @@ inline bool dropLastCommit(const QString& journalPath) {
                          0,
                          0,
                          {}});
+    const QByteArray commit = qbytes(record);
     QFile file(journalPath);
     if (!file.open(QIODevice::ReadWrite))
         return false;

@@ -1,8 +1,9 @@
 // Clicks on SAVE and colour buttons: what they write into the ROM and what the user is told,
 // also when the write cannot be done.
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "fs_path.h"
 #include "main_window_fixture.h"
-#include "editor/rom_editor.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"
 
@@ -59,7 +60,7 @@ void TestEditing::saveButton() {
     RomOnDisk reference(open.rom.bytes());
     RomEditor editor;
     editor.acceptRom(fsPath(reference.path()));
-    editor.setEndzoneName(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, typed);
+    editor.setEndzoneName(field == "Text1" ? EndzoneSide::Left : EndzoneSide::Right, utf8(typed));
 
     QTest::keyClicks(open.find<QLineEdit>(field), typed);
     QTest::mouseClick(open.find(button), Qt::LeftButton);

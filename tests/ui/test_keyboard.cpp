@@ -2,11 +2,12 @@
 // Enter presses a focused button, the focus mark shows on every face, and a full name of wide
 // letters shows whole in its field.
 #include "appearance.h"
-#include "game/endzone_glyphs.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "face_button.h"
+#include "game/endzone_glyphs.h"
 #include "main_window_fixture.h"
 #include "name_field_font.h"
-#include "editor/rom_editor.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -239,12 +240,13 @@ void TestKeyboard::nineWideCapitalsFit() {
 
     // The field keeps the size the layout gives it.
     QCOMPARE(edit->size(), QSize(81, 21));
-    QVERIFY(!drawableCapitals().contains('W'));
-    QVERIFY(!drawableCapitals().contains('Z'));
-    QCOMPARE(drawableCapitals().size(), 24);
+    const QString capitals = qtext(drawableCapitals());
+    QVERIFY(!capitals.contains('W'));
+    QVERIFY(!capitals.contains('Z'));
+    QCOMPARE(capitals.size(), 24);
     const QChar widest = widestDrawableCapital(edit->font());
     const QFontMetrics metrics(edit->font());
-    for (const QChar letter : drawableCapitals())
+    for (const QChar letter : capitals)
         QVERIFY(metrics.horizontalAdvance(letter) <= metrics.horizontalAdvance(widest));
     const QString name(9, widest);
     QVERIFY2(metrics.horizontalAdvance(name) + 2 <= nameFieldTextWidth(*edit),

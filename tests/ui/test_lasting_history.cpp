@@ -43,9 +43,11 @@ QString historyLines(const QUndoView* list) {
     return lines.join(" | ");
 }
 
-// "Left Endzone Color, 17:05": a change as its line reads, with the time it was made today.
-QString line(const QString& change, const QDateTime& time) {
-    return change + ", " + time.toLocalTime().toString("HH:mm");
+// "Left Endzone Color, 17:05": a change as its line reads, with the time it was made today
+// (milliseconds since 1970, UTC).
+QString line(const QString& change, std::int64_t time) {
+    return change + ", " +
+           QDateTime::fromMSecsSinceEpoch(time, Qt::UTC).toLocalTime().toString("HH:mm");
 }
 
 // The ROM with bytes from another program at offset.

@@ -1,12 +1,13 @@
 // What the main window shows of the ROM before anything is changed: each end zone's name as
 // the placeholder of its field and a mark on the button of its colour; and a ROM dropped on
 // the window.
-#include "game/endzone_colour_writer.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "face_button.h"
 #include "form_controls.h"
 #include "fs_path.h"
+#include "game/endzone_colour_writer.h"
 #include "main_window_fixture.h"
-#include "editor/rom_editor.h"
 #include "synthetic_rom.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ namespace {
 
 QByteArray withPatch(QByteArray image, const RomPatch& patch) {
     for (const BytePatch& byte : patch)
-        image[byte.offset] = static_cast<char>(byte.value);
+        image[qsizetype(byte.offset)] = static_cast<char>(byte.value);
     return image;
 }
 
@@ -38,9 +39,9 @@ QByteArray romShowing(const QString& left, const QString& right, const char* lef
                       const char* rightColour) {
     QByteArray image = synthetic::romImage();
     if (!left.isEmpty())
-        image = withPatch(image, RomEditor::nameEdit(EndzoneSide::Left, left).patch);
+        image = withPatch(image, RomEditor::nameEdit(EndzoneSide::Left, utf8(left)).patch);
     if (!right.isEmpty())
-        image = withPatch(image, RomEditor::nameEdit(EndzoneSide::Right, right).patch);
+        image = withPatch(image, RomEditor::nameEdit(EndzoneSide::Right, utf8(right)).patch);
     if (leftColour)
         image = withPatch(image, colourPatch(EndzoneSide::Left, colourNamed(leftColour)));
     if (rightColour)

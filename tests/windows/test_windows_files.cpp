@@ -1,10 +1,11 @@
 // The file layer on Windows: what it refuses (with nothing written and nothing created) and the
 // paths it takes that Linux has no trouble with: long ones and ones beyond the ANSI code page.
 // Run as an unprivileged user, as a Windows user is: Wine run as root writes read-only files.
+#include "base/rom_error.h"
+#include "core_text.h"
+#include "editor/rom_editor.h"
 #include "fs_path.h"
 #include "storage/native_file.h"
-#include "editor/rom_editor.h"
-#include "base/rom_error.h"
 #include "synthetic_rom.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ QString edit(const QString& path) {
         editor.setEndzoneColour(EndzoneSide::Left, kColour);
         return {};
     } catch (const RomError& error) {
-        return error.message();
+        return qtext(error.message());
     }
 }
 
