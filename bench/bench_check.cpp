@@ -5,9 +5,9 @@
 #include "benchmarks.h"
 #include "editor_calls.h"
 #include "fail.h"
+#include "game/rom_layout.h"
 #include "pairs.h"
 #include "plain_file.h"
-#include "game/rom_layout.h"
 
 void benchCheck(const Options& options, const QString& where) {
     const auto rom = romIn(where);

@@ -7,9 +7,9 @@
 #include "benchmarks.h"
 #include "data_folder.h"
 #include "editor_calls.h"
+#include "game/rom_layout.h"
 #include "pairs.h"
 #include "plain_file.h"
-#include "game/rom_layout.h"
 
 #include <cstdio>
 #include <functional>

@@ -6,8 +6,8 @@
 #include "benchmarks.h"
 #include "data_folder.h"
 #include "editor_calls.h"
-#include "plain_file.h"
 #include "game/rom_layout.h"
+#include "plain_file.h"
 
 #include <QFileInfo>
 

@@ -6,8 +6,8 @@
 #include "game/rom_identity.h"
 #include "history_text.h"
 #include "identity_text.h"
-#include "storage/qt_text.h"
 #include "readout_text.h"
+#include "storage/qt_text.h"
 #include "storage/rom_file.h"
 
 #include <QFileInfo>

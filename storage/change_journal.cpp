@@ -76,7 +76,7 @@ void ChangeJournal::damaged(const std::string& why) {
     // Told once: the same damage read again (before the file is written anew) is not news.
     if (std::exchange(m_damageTold, true))
         return;
-    m_damage = fillIn("The history of \"%1\" in \"%2\" %3.",
+    m_damage = fillIn(R"(The history of "%1" in "%2" %3.)",
                       {shownPath(m_romPath.filename()), shownPath(m_path), why});
 }
 

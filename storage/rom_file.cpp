@@ -311,7 +311,7 @@ CheckedRom& CheckedRom::operator=(CheckedRom&&) noexcept = default;
 std::unique_ptr<LockedRom> CheckedRom::lock(LockedRom::Purpose purpose) {
     if (!m_file || (purpose == LockedRom::Purpose::Change && !m_writable))
         return std::make_unique<LockedRom>(m_path, purpose);
-    return std::unique_ptr<LockedRom>(new LockedRom(std::move(m_file), m_path, purpose));
+    return std::make_unique<LockedRom>(std::move(m_file), m_path, purpose);
 }
 
 void writePatch(const std::filesystem::path& path, const RomPatch& patch, RomChange* change) {

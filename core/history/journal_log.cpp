@@ -77,11 +77,11 @@ std::int64_t JournalLog::read(BytesView bytes, std::uint32_t version, std::strin
             older.push_back(std::move(*entry));
     }
     if (version == 1)
-        addVersion1(std::move(older));
+        addVersion1(older);
     return offset;
 }
 
-void JournalLog::addVersion1(std::vector<JournalEntry> entries) {
+void JournalLog::addVersion1(const std::vector<JournalEntry>& entries) {
     // Version 1 knew no units: each change's records are found by their targets, and a record
     // whose before-bytes are its span's last record's before-bytes tells that that one never
     // reached the file. The newest unit could have been cut off: it is left open.

@@ -86,7 +86,7 @@ private:
     // newest change (no more of them than it says) or of a newer one, or the end of a change.
     bool follows(const JournalEntry& entry) const;
     void add(JournalEntry entry);
-    void addVersion1(std::vector<JournalEntry> entries);
+    void addVersion1(const std::vector<JournalEntry>& entries);
     void finish(std::uint64_t unit, EntryKind kind);
     std::uint64_t nextSequence() const { return m_lastSequence + 1; }
 

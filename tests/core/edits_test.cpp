@@ -67,7 +67,7 @@ CORE_TEST(coloursReadBackAndConfirm) {
             // The other side keeps its gray.
             const EndzoneSide other =
                 side == EndzoneSide::Left ? EndzoneSide::Right : EndzoneSide::Left;
-            CHECK(readEndzonesFrom(image).side(other).colour.colour == &kEndzoneColours[0]);
+            CHECK(readEndzonesFrom(image).side(other).colour.colour == kEndzoneColours.data());
         }
     CHECK_EQUAL(colourConfirmation(EndzoneSide::Left, kEndzoneColours[1]),
                 std::string("The Color for the left endzone has been changed to light blue."));
@@ -89,7 +89,7 @@ CORE_TEST(sidesAndColoursAreNamed) {
     CHECK(sideNamed("RIGHT") == EndzoneSide::Right);
     CHECK(!sideNamed("middle"));
     CHECK(colourNamed("Dark Red") == &kEndzoneColours[8]);
-    CHECK(colourNamed("0x2d") == &kEndzoneColours[0]);
+    CHECK(colourNamed("0x2d") == kEndzoneColours.data());
     CHECK(colourNamed("0x3B") == nullptr);
     CHECK_EQUAL(paletteCodeText(0x02), std::string("0x02"));
     CHECK_EQUAL(drawableCapitals(), std::string("ABCDEFGHIJKLMNOPQRSTUVXY"));

@@ -26,14 +26,14 @@ CORE_TEST(quotedTextStaysOnOneLine) {
         const char* shown;
     } rows[] = {
         {"tsb.nes", "tsb.nes"},
-        {"a\nb\tc\r", "a\\nb\\tc\\r"},
-        {"\x1B[31m", "\\x1B[31m"},
-        {"line\xE2\x80\xA8sep", "line\\u2028sep"}, // U+2028
+        {"a\nb\tc\r", R"(a\nb\tc\r)"},
+        {"\x1B[31m", R"(\x1B[31m)"},
+        {"line\xE2\x80\xA8sep", R"(line\u2028sep)"}, // U+2028
         {"\xE2\x80\xAE"
          "evil",
-         "\\u202Eevil"},                // right-to-left override
+         R"(\u202Eevil)"},              // right-to-left override
         {"caf\xC3\xA9", "caf\xC3\xA9"}, // é stays
-        {"\xC2\x85", "\\x85"},          // a C1 control
+        {"\xC2\x85", R"(\x85)"},        // a C1 control
     };
     for (const auto& row : rows)
         CHECK_EQUAL_ROW(shownText(row.text), std::string(row.shown), row.text);

@@ -6,10 +6,10 @@
 //     1: a synthetic ROM's first 0x2C400 bytes followed by the rest (any length from there);
 //     2: a synthetic ROM with the rest laid over it from 0x2C400 (the colour, signature and
 //        name bytes; the length of a ROM).
-#include "game/endzone_reader.h"
-#include "fs_path.h"
-#include "editor/rom_editor.h"
 #include "base/rom_error.h"
+#include "editor/rom_editor.h"
+#include "fs_path.h"
+#include "game/endzone_reader.h"
 #include "storage/rom_file.h"
 #include "synthetic_rom.h"
 

@@ -165,9 +165,10 @@ void TestChangeJournal::changesOutliveTheEditor() {
         QVERIFY(!change.spans.empty());
         QByteArray made = images[i];
         for (const RomChange& span : change.spans) {
-            QCOMPARE(qbytes(span.before), images[i].mid(span.first, span.before.size()));
-            QCOMPARE(qbytes(span.after), images[i + 1].mid(span.first, span.after.size()));
-            made.replace(span.first, span.after.size(), qbytes(span.after));
+            const auto length = static_cast<qsizetype>(span.before.size());
+            QCOMPARE(qbytes(span.before), images[i].mid(span.first, length));
+            QCOMPARE(qbytes(span.after), images[i + 1].mid(span.first, length));
+            made.replace(span.first, length, qbytes(span.after));
         }
         QOB_COMPARE_IMAGE(made, images[i + 1]);
     }

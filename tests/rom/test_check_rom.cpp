@@ -1,6 +1,6 @@
 // Which files the signature check accepts, and that checking never touches a file.
-#include "fs_path.h"
 #include "editor/rom_editor.h"
+#include "fs_path.h"
 #include "storage/rom_file.h"
 #include "synthetic_rom.h"
 #include "unprivileged.h"

@@ -36,7 +36,8 @@ Edit colouring(EndzoneSide side, std::size_t colour) {
 
 // The span of change as the file at path holds it now.
 QByteArray spanNow(const QString& path, const RomChange& change) {
-    return synthetic::readFile(path).mid(change.first, change.before.size());
+    return synthetic::readFile(path).mid(change.first,
+                                         static_cast<qsizetype>(change.before.size()));
 }
 
 QString refusal(const QString& path, const QString& reason) {

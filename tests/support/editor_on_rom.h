@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fs_path.h"
 #include "editor/rom_editor.h"
+#include "fs_path.h"
 #include "synthetic_rom.h"
 
 // Has editor accept the file at path as its ROM, without checking it first.
