@@ -44,7 +44,7 @@ public:
             editor.m_journal->endChange();
             throw;
         }
-        editor.m_endzones = m_rom->endzones();
+        editor.m_endzones = std::make_shared<const Bytes>(m_rom->endzones());
         editor.showHistory(false);
     }
     ~ChangeStep() { m_editor.m_journal->endChange(); }
@@ -84,7 +84,7 @@ std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, Op
     m_shown.reset();
     m_held.reset();
     m_image.reset();
-    m_endzones.clear();
+    m_endzones.reset();
     // A ROM without a journal has no history to read: accepting it without the file its check
     // opened touches only the path.
     std::error_code noJournal;
@@ -99,7 +99,7 @@ std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, Op
         const bool keep = purpose == OpenFor::OneChange && rom && rom->writable();
         const auto how = keep ? LockedRom::Purpose::Change : LockedRom::Purpose::Read;
         auto locked = rom ? rom->lock(how) : std::make_unique<LockedRom>(path, how);
-        m_endzones = locked->endzones();
+        m_endzones = std::make_shared<const Bytes>(locked->endzones());
         if (purpose == OpenFor::Reading)
             readImage(*locked);
         if (keep)
@@ -114,7 +114,7 @@ std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, Op
             } catch (const RomError& error) {
                 // A ROM that cannot be written: its history is shown all the same.
                 const JournalUnit* open = m_journal->openUnit();
-                if (open && judgeUnit(*open, m_endzones) == UnitVerdict::CutOff)
+                if (open && judgeUnit(*open, endzones()) == UnitVerdict::CutOff)
                     m_notices.push_back(fillIn(
                         "%1 of \"%2\" was left half written when QOB was "
                         "stopped; QOB could not put back what it held "
@@ -134,7 +134,7 @@ std::vector<std::string> RomEditor::accept(const std::filesystem::path& path, Op
 RomCheck RomEditor::openRom(const std::filesystem::path& path, OpenFor purpose) {
     CheckedRom rom(path, purpose == OpenFor::OneChange ? LockedRom::Purpose::Change
                                                        : LockedRom::Purpose::Read);
-    RomCheck check = rom.check();
+    RomCheck check = rom.takeCheck();
     if (check.result == CheckResult::Supported)
         check.notices = accept(path, purpose, &rom);
     return check;
@@ -164,9 +164,10 @@ void RomEditor::look() {
 
 RomReadout RomEditor::readout() {
     requireRom();
-    if (m_endzones.empty())
-        m_endzones = LockedRom(m_romPath, LockedRom::Purpose::Read).endzones();
-    return readEndzonesFrom(m_endzones, kEndzonesSpan.first);
+    if (!m_endzones)
+        m_endzones = std::make_shared<const Bytes>(
+            LockedRom(m_romPath, LockedRom::Purpose::Read).endzones());
+    return readEndzonesFrom(*m_endzones, kEndzonesSpan.first);
 }
 
 Bytes RomEditor::romImage() {
@@ -201,12 +202,12 @@ void RomEditor::showHistory(bool opening) {
     std::optional<UnitVerdict> verdict;
     std::array<bool, kJournalSpans> cutOff{};
     if (open) {
-        verdict = judgeUnit(*open, m_endzones);
+        verdict = judgeUnit(*open, endzones());
         for (const JournalEntry& record : open->spans)
             cutOff[static_cast<std::size_t>(*journalSpanAt(record.change.first))] = true;
     }
     if (opening) {
-        if (auto start = m_replay->startAfterOtherPrograms(m_endzones, cutOff)) {
+        if (auto start = m_replay->startAfterOtherPrograms(endzones(), cutOff)) {
             // From now on, for as long as the ROM stays open.
             m_start = std::move(*start);
             m_epoch = m_journal->epoch() + 1;
@@ -276,7 +277,7 @@ std::uint64_t RomEditor::writeChange(LockedRom& rom, EntryKind kind, std::uint64
     }
     m_journal->commit(id);
     takeJournalNotices();
-    m_endzones = rom.endzones();
+    m_endzones = std::make_shared<const Bytes>(rom.endzones());
     showHistory(false);
     return id;
 }
@@ -331,7 +332,7 @@ StepOutcome RomEditor::step(bool undo) {
         const int index = *journalSpanAt(span.first);
         const Bytes& from = undo ? span.after : span.before;
         const Bytes& to = undo ? span.before : span.after;
-        if (spanBytes(m_endzones, index) != from)
+        if (spanBytes(endzones(), index) != from)
             return {false, stepRefusal(change, undo)};
         const JournalSpan& where = journalSpan(index);
         spans.push_back({index, change.revert ? where.side : change.side,
@@ -355,7 +356,7 @@ StepOutcome RomEditor::revertToOriginal() {
         if (!original)
             continue;
         known = true;
-        const BytesView now = spanBytes(m_endzones, where.index);
+        const BytesView now = spanBytes(endzones(), where.index);
         if (now == *original)
             continue;
         const auto& last = m_replay->lastWritten(where.index);
@@ -434,7 +435,7 @@ std::string RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzoneP
     // The record covers the whole span; the ROM's write, the bytes the patch touches.
     const int span = journalSpanOf(side, part);
     const RomOffset spanFirst = journalSpan(span).bytes.first;
-    const Bytes before(spanBytes(m_endzones, span));
+    const Bytes before(spanBytes(endzones(), span));
     Bytes after = before;
     RomOffset first = edit.patch.front().offset;
     RomOffset last = first;

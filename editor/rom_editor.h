@@ -154,7 +154,9 @@ private:
     std::uint64_t m_epoch = 0; // the journal's epoch they were taken from
     // What history() gives when it is not the replay's: with a change whose commit is missing.
     std::optional<History> m_shown;
-    Bytes m_endzones;                  // the end zones' bytes as last read or written
+    // The end zones' bytes as last read or written, shared with the history's changes.
+    std::shared_ptr<const Bytes> m_endzones;
+    BytesView endzones() const { return m_endzones ? BytesView(*m_endzones) : BytesView(); }
     std::unique_ptr<LockedRom> m_held; // kept open and locked since the opening (OneChange)
     std::optional<Bytes> m_image;      // every byte, read at the opening (Reading)
     std::vector<std::string> m_notices;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
+
+NativeFile::NativeFile(NativeFile&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, -1)), m_notFound(other.m_notFound),
+      m_created(other.m_created), m_notSeekable(other.m_notSeekable),
+      m_errorNumber(other.m_errorNumber), m_error(std::move(other.m_error)) {}
 
 NativeFile::LockResult NativeFile::lockWithin(Lock kind, std::chrono::milliseconds wait) {
     auto result = tryLock(kind);

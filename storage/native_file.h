@@ -26,6 +26,8 @@ public:
     ~NativeFile();
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
+    // The open file, its lock and its last failure handed on; other is left with no file.
+    NativeFile(NativeFile&& other) noexcept;
 
     // Opens a file that already exists. Never creates, truncates or follows a path other than
     // the one given (a symbolic link leads to its target), and never waits on a named pipe.

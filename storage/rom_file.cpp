@@ -283,34 +283,44 @@ std::string readRefusal(NativeFile& file, bool opened, const std::filesystem::pa
 
 } // namespace
 
+namespace {
+
+// What the file opened (or not) at path is to the program, and, for any but Supported, why.
+RomCheck checkThrough(NativeFile& file, bool opened, const std::filesystem::path& path) {
+    RomCheck check = checkSignatureByte(file, opened, path);
+    if (check.result != CheckResult::Supported)
+        check.refusal = readRefusal(file, opened, path);
+    return check;
+}
+
+} // namespace
+
 RomCheck checkRom(const std::filesystem::path& path) {
-    return CheckedRom(path, LockedRom::Purpose::Read).check();
+    NativeFile file;
+    // Even an empty path is given to the system, whose answer is the reason every read gives.
+    const bool opened = file.open(path, NativeFile::Access::Read);
+    return checkThrough(file, opened, path);
 }
 
 CheckedRom::CheckedRom(const std::filesystem::path& path, LockedRom::Purpose purpose)
-    : m_file(std::make_unique<NativeFile>()), m_path(path) {
-    // Even an empty path is given to the system, whose answer is the reason every read gives.
-    // A file that cannot be opened for writing is checked as a reader sees it: the change
-    // opens it again and says why it cannot be written.
+    : m_path(path) {
+    // A file that cannot be opened for writing is checked as a reader sees it (checkRom): the
+    // change opens it again and says why it cannot be written.
     bool opened =
-        purpose == LockedRom::Purpose::Change && m_file->open(path, NativeFile::Access::ReadWrite);
+        purpose == LockedRom::Purpose::Change && m_file.open(path, NativeFile::Access::ReadWrite);
     m_writable = opened;
     if (!opened)
-        opened = m_file->open(path, NativeFile::Access::Read);
-    m_check = checkSignatureByte(*m_file, opened, path);
-    if (m_check.result != CheckResult::Supported) {
-        m_check.refusal = readRefusal(*m_file, opened, path);
-        m_file.reset();
-    }
+        opened = m_file.open(path, NativeFile::Access::Read);
+    m_check = checkThrough(m_file, opened, path);
+    m_open = m_check.result == CheckResult::Supported;
 }
 
 CheckedRom::~CheckedRom() = default;
-CheckedRom::CheckedRom(CheckedRom&&) noexcept = default;
-CheckedRom& CheckedRom::operator=(CheckedRom&&) noexcept = default;
 
 std::unique_ptr<LockedRom> CheckedRom::lock(LockedRom::Purpose purpose) {
-    if (!m_file || (purpose == LockedRom::Purpose::Change && !m_writable))
+    if (!m_open || (purpose == LockedRom::Purpose::Change && !m_writable))
         return std::make_unique<LockedRom>(m_path, purpose);
+    m_open = false;
     return std::make_unique<LockedRom>(std::move(m_file), m_path, purpose);
 }
 
@@ -357,15 +367,18 @@ void readRomSpan(const std::filesystem::path& path, RomOffset first, std::span<c
 }
 
 LockedRom::LockedRom(const std::filesystem::path& path, Purpose purpose)
-    : LockedRom(std::make_unique<NativeFile>(), path, purpose, false) {}
+    : LockedRom(NativeFile(), path, purpose, false) {}
 
-LockedRom::LockedRom(std::unique_ptr<NativeFile> file, const std::filesystem::path& path,
-                     Purpose purpose, bool opened)
+LockedRom::LockedRom(NativeFile&& file, const std::filesystem::path& path, Purpose purpose)
+    : LockedRom(std::move(file), path, purpose, true) {}
+
+LockedRom::LockedRom(NativeFile&& file, const std::filesystem::path& path, Purpose purpose,
+                     bool opened)
     : m_file(std::move(file)), m_path(path) {
     std::array<char, kRomSpanLimit> buffer;
     const auto access =
         purpose == Purpose::Change ? NativeFile::Access::ReadWrite : NativeFile::Access::Read;
-    const char* span = openSupportedRom(*m_file, path, access, kEndzonesSpan.first,
+    const char* span = openSupportedRom(m_file, path, access, kEndzonesSpan.first,
                                         kEndzonesSpan.last, buffer, opened);
     m_endzones = Bytes(span, static_cast<std::size_t>(kEndzonesSpan.length()));
 }
@@ -383,7 +396,7 @@ void LockedRom::write(const std::vector<RomChange>& changes) {
                    fillIn("the bytes of the edit do not lie within one %1-byte block",
                           {std::to_string(kEditBlockSize)}));
     }
-    writeChanges(*m_file, m_path, changes);
+    writeChanges(m_file, m_path, changes);
     for (const RomChange& change : changes)
         m_endzones.replace(static_cast<std::size_t>(change.first - kEndzonesSpan.first),
                            change.after.size(), change.after);
@@ -415,9 +428,9 @@ Bytes readRomImage(const std::filesystem::path& path) {
 
 Bytes LockedRom::image() {
     NativeFile::Status status;
-    if (!m_file->status(status))
-        refuse(m_path, NativeFile::Access::Read, systemReason(*m_file));
-    return imageOf(*m_file, m_path, status.size);
+    if (!m_file.status(status))
+        refuse(m_path, NativeFile::Access::Read, systemReason(m_file));
+    return imageOf(m_file, m_path, status.size);
 }
 
 RomReadout readEndzones(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 
 #include "game/endzone_readout.h"
 #include "game/rom_types.h"
+#include "storage/native_file.h"
 
 #include <chrono>
 #include <filesystem>
@@ -85,8 +86,7 @@ public:
     enum class Purpose { Read, Change };
     LockedRom(const std::filesystem::path& path, Purpose purpose);
     // The same through a file already open at path (for writing, for Change).
-    LockedRom(std::unique_ptr<class NativeFile> file, const std::filesystem::path& path,
-              Purpose purpose, bool opened = true);
+    LockedRom(NativeFile&& file, const std::filesystem::path& path, Purpose purpose);
     ~LockedRom();
     LockedRom(const LockedRom&) = delete;
     LockedRom& operator=(const LockedRom&) = delete;
@@ -104,32 +104,36 @@ public:
     Bytes image();
 
 private:
-    std::unique_ptr<class NativeFile> m_file;
+    LockedRom(NativeFile&& file, const std::filesystem::path& path, Purpose purpose, bool opened);
+
+    NativeFile m_file;
     std::filesystem::path m_path;
     Bytes m_endzones;
 };
 
 // The ROM at path opened once and checked as checkRom checks it, the open file kept for the
 // step that follows: for Change, opened for writing where the system allows it. A file that is
-// not Supported is closed again.
+// not Supported is closed again. path must outlive it.
 class CheckedRom {
 public:
     CheckedRom(const std::filesystem::path& path, LockedRom::Purpose purpose);
     ~CheckedRom();
-    CheckedRom(CheckedRom&&) noexcept;
-    CheckedRom& operator=(CheckedRom&&) noexcept;
+    CheckedRom(const CheckedRom&) = delete;
+    CheckedRom& operator=(const CheckedRom&) = delete;
 
     const RomCheck& check() const { return m_check; }
+    RomCheck takeCheck() { return std::move(m_check); }
     // Whether the file is open for writing.
-    bool writable() const { return m_file && m_writable; }
+    bool writable() const { return m_open && m_writable; }
     // The ROM locked and read for purpose through the file opened here, or, when there is none
     // left (or it cannot be written and purpose is Change), through a new open. Throws RomError
     // like LockedRom.
     std::unique_ptr<LockedRom> lock(LockedRom::Purpose purpose);
 
 private:
-    std::unique_ptr<class NativeFile> m_file;
-    std::filesystem::path m_path;
+    NativeFile m_file;
+    const std::filesystem::path& m_path;
+    bool m_open = false; // m_file is open, and not yet handed to a LockedRom
     bool m_writable = false;
     RomCheck m_check;
 };

@@ -10,7 +10,7 @@ namespace {
 
 // The end zones with the change's spans holding their bytes before or after it.
 RomReadout readoutOf(const HistoryChange& change, bool after) {
-    Bytes endzones = change.endzones;
+    Bytes endzones = change.endzones ? *change.endzones : Bytes();
     for (const RomChange& span : change.spans)
         endzones.replace(static_cast<std::size_t>(span.first - kEndzonesSpan.first),
                          span.after.size(), after ? span.after : span.before);

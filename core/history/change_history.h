@@ -4,6 +4,7 @@
 #include "game/rom_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct HistoryChange {
     bool revert = false; // Revert to Original (side and part then name its first span)
     FrontEnd frontEnd = FrontEnd::Window;
     std::vector<RomChange> spans; // every span it wrote, with its bytes before and after
-    Bytes endzones;               // the end zones' bytes that its words read the spans against
+    // The end zones' bytes that its words read the spans against, shared by the changes that
+    // read them alike.
+    std::shared_ptr<const Bytes> endzones;
 
     // The change as the Edit menu names it: "Left Endzone Name", "Right Endzone Color",
     // "Revert to Original".

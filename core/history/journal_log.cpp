@@ -135,7 +135,7 @@ bool JournalLog::follows(const JournalEntry& entry) const {
         return true;
     const JournalUnit* last = m_units.empty() ? nullptr : &m_units.back();
     if (entry.kind == EntryKind::Commit || entry.kind == EntryKind::Rollback)
-        return std::any_of(m_units.begin(), m_units.end(),
+        return std::any_of(m_units.rbegin(), m_units.rend(), // the newest, nearly always
                            [&](const JournalUnit& unit) { return unit.id == entry.unit; });
     if (last && last->id == entry.unit)
         return last->spans.size() < last->declaredSpans && entry.unitSpans == last->declaredSpans;

@@ -50,7 +50,7 @@ HistoryReplay::HistoryReplay(HistoryStart start) : m_start(start.unit) {
     m_history.limit = std::move(start.limit);
 }
 
-void HistoryReplay::apply(const JournalUnit& unit, BytesView endzones) {
+void HistoryReplay::apply(const JournalUnit& unit, const std::shared_ptr<const Bytes>& endzones) {
     // The records of a span follow on from each other: one whose before-bytes are not the
     // last one's after-bytes was written over another program's change, and the history
     // starts again at it.
@@ -81,14 +81,9 @@ void HistoryReplay::apply(const JournalUnit& unit, BytesView endzones) {
     case EntryKind::Edit:
     case EntryKind::Revert: {
         changes.resize(done);
-        HistoryChange change{unit.id,
-                             first.time,
-                             first.side,
-                             first.part,
-                             unit.kind() == EntryKind::Revert,
-                             first.frontEnd,
-                             {},
-                             Bytes(endzones)};
+        HistoryChange change{
+            unit.id,        first.time, first.side, first.part, unit.kind() == EntryKind::Revert,
+            first.frontEnd, {},         endzones};
         for (const JournalEntry& record : unit.spans)
             change.spans.push_back(record.change);
         changes.push_back(std::move(change));

@@ -4,6 +4,7 @@
 #include "history/journal_log.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // What the journal's units and the ROM's end zones say together: what became of a change that
@@ -24,8 +25,9 @@ class HistoryReplay {
 public:
     explicit HistoryReplay(HistoryStart start = {});
 
-    // Adds a committed unit; the endzones are the ROM's bytes that its words read it against.
-    void apply(const JournalUnit& unit, BytesView endzones);
+    // Adds a committed unit; the endzones are the ROM's bytes that its words read it against,
+    // which the change keeps.
+    void apply(const JournalUnit& unit, const std::shared_ptr<const Bytes>& endzones);
     // When the ROM is opened: a span that holds anything but what QOB last wrote there was
     // changed by another program since, and the history must start after the newest unit that
     // wrote it: where, or nullopt when no span was. Spans marked in skip (those of a change

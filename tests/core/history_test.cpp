@@ -128,7 +128,7 @@ CORE_TEST(undoAndRedoWalkTheChanges) {
         kTime + 4, records);
     log.end(undo, EntryKind::Commit, kTime + 5);
     HistoryReplay replay;
-    const Bytes endzones = endzonesOf(blankImage());
+    const auto endzones = std::make_shared<const Bytes>(endzonesOf(blankImage()));
     for (const JournalUnit& unit : log.units())
         if (unit.state == JournalUnit::State::Committed)
             replay.apply(unit, endzones);

@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // What the editor makes of it: the history of the finished units, and the verdict on
         // an open one, against the end zones of a ROM that holds nothing in particular.
-        const Bytes endzones(static_cast<std::size_t>(kEndzonesSpan.length()), '\x02');
+        const auto endzones =
+            std::make_shared<const Bytes>(static_cast<std::size_t>(kEndzonesSpan.length()), '\x02');
         HistoryReplay replay;
         for (const JournalUnit& unit : units)
             if (unit.state == JournalUnit::State::Committed)
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const HistoryChange& change : replay.history().changes)
             changeWords(change);
         if (const JournalUnit* open = log.openUnit()) {
-            judgeUnit(*open, endzones);
+            judgeUnit(*open, *endzones);
             cutOffSubject(*open);
         }
         // Written anew, as the next change writes a damaged or older journal, it reads back
