@@ -183,8 +183,10 @@ Bytes RomEditor::romImage() {
 
 void RomEditor::catchUp() {
     if (m_journal->epoch() != m_epoch) {
-        // The journal was read anew: its units are not the ones replayed.
-        *m_replay = HistoryReplay(m_start);
+        // The journal was read anew: its units are not the ones replayed (but mostly the same).
+        HistoryReplay replay(m_start);
+        replay.reuseChangesOf(std::move(*m_replay));
+        *m_replay = std::move(replay);
         m_applied = 0;
         m_epoch = m_journal->epoch();
     }
@@ -261,9 +263,9 @@ void RomEditor::settleCutOffChange(LockedRom& rom) {
 }
 
 std::uint64_t RomEditor::writeChange(LockedRom& rom, EntryKind kind, std::uint64_t target,
-                                     const std::vector<SpanWrite>& spans,
+                                     std::vector<SpanWrite> spans,
                                      const std::vector<RomChange>& writes) {
-    const std::uint64_t id = m_journal->begin(kind, m_frontEnd, target, spans);
+    const std::uint64_t id = m_journal->begin(kind, m_frontEnd, target, std::move(spans));
     takeJournalNotices();
     try {
         rom.write(writes);
@@ -339,7 +341,8 @@ StepOutcome RomEditor::step(bool undo) {
                          change.revert ? where.part : change.part, from, to});
         writes.push_back({span.first, from, to});
     }
-    writeChange(changing.rom(), undo ? EntryKind::Undo : EntryKind::Redo, change.id, spans, writes);
+    writeChange(changing.rom(), undo ? EntryKind::Undo : EntryKind::Redo, change.id,
+                std::move(spans), writes);
     return {true, stepConfirmation(change, undo)};
 }
 
@@ -373,7 +376,8 @@ StepOutcome RomEditor::revertToOriginal() {
         writes.push_back({where.bytes.first, Bytes(now), *original});
     }
     const std::uint64_t id =
-        spans.empty() ? 0 : writeChange(changing.rom(), EntryKind::Revert, 0, spans, writes);
+        spans.empty() ? 0
+                      : writeChange(changing.rom(), EntryKind::Revert, 0, std::move(spans), writes);
     if (id == 0 && skipped.empty())
         return {false, fillIn(known ? "The end zones of \"%1\" are as QOB first found them; "
                                       "nothing was written."
@@ -435,7 +439,7 @@ std::string RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzoneP
     // The record covers the whole span; the ROM's write, the bytes the patch touches.
     const int span = journalSpanOf(side, part);
     const RomOffset spanFirst = journalSpan(span).bytes.first;
-    const Bytes before(spanBytes(endzones(), span));
+    Bytes before(spanBytes(endzones(), span));
     Bytes after = before;
     RomOffset first = edit.patch.front().offset;
     RomOffset last = first;
@@ -449,7 +453,9 @@ std::string RomEditor::writeEdit(const RomEdit& edit, EndzoneSide side, EndzoneP
     const auto at = static_cast<std::size_t>(first - spanFirst);
     const auto length = static_cast<std::size_t>(last - first + 1);
     const RomChange written{first, before.substr(at, length), after.substr(at, length)};
-    writeChange(changing.rom(), EntryKind::Edit, 0, {{span, side, part, before, after}}, {written});
+    std::vector<SpanWrite> spans;
+    spans.push_back({span, side, part, std::move(before), std::move(after)});
+    writeChange(changing.rom(), EntryKind::Edit, 0, std::move(spans), {written});
     if (change)
         *change = written;
     return edit.confirmation;

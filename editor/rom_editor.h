@@ -139,8 +139,7 @@ private:
     // Every change in the same order: recorded in the journal (and on the disk), written to
     // the ROM (and on the disk), committed. Returns the change's id.
     std::uint64_t writeChange(LockedRom& rom, EntryKind kind, std::uint64_t target,
-                              const std::vector<SpanWrite>& spans,
-                              const std::vector<RomChange>& writes);
+                              std::vector<SpanWrite> spans, const std::vector<RomChange>& writes);
     void takeJournalNotices();
     StepOutcome step(bool undo);
 

@@ -206,9 +206,10 @@ void ChangeJournal::readRecords(BytesView bytes, std::uint32_t version) {
 }
 
 std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                                   const std::vector<SpanWrite>& spans) {
+                                   std::vector<SpanWrite> spans) {
     Bytes bytes;
-    const std::uint64_t id = m_log.begin(kind, frontEnd, target, spans, timeNow(), bytes);
+    const std::uint64_t id =
+        m_log.begin(kind, frontEnd, target, std::move(spans), timeNow(), bytes);
     appendBytes(bytes);
     return id;
 }

@@ -61,7 +61,7 @@ public:
     // unit's id. A file that cannot be written costs only the history after the program ends:
     // the unit is kept in memory.
     std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                        const std::vector<SpanWrite>& spans);
+                        std::vector<SpanWrite> spans);
     // The unit's ROM writes are on the disk (commit), or the ROM holds none of them
     // (rollback): one record, on the disk before it returns.
     void commit(std::uint64_t unit);

@@ -3,6 +3,7 @@
 #include "base/checksums.h"
 #include "history/journal_spans.h"
 
+#include <array>
 #include <cstring>
 #include <type_traits>
 
@@ -40,8 +41,10 @@ std::uint32_t crc(const char* data, std::int64_t length) {
 // Numbers are written least significant byte first, whatever the machine's order.
 template <typename T> void put(Bytes& out, T value) {
     const auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    std::array<char, sizeof(T)> bytes{};
     for (std::size_t i = 0; i < sizeof(T); ++i)
-        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+        bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    out.append(bytes.data(), bytes.size());
 }
 
 template <typename T> T littleEndian(const char* at) {
@@ -123,6 +126,7 @@ void appendEntry(Bytes& out, const JournalEntry& entry) {
     body.append(entry.change.before);
     body.append(entry.change.after);
     const std::size_t start = out.size();
+    out.reserve(start + body.size() + static_cast<std::size_t>(kEntryFrame));
     put<std::uint32_t>(out, static_cast<std::uint32_t>(body.size()));
     out.append(body);
     put<std::uint32_t>(out, crc(out.data() + start, static_cast<std::int64_t>(out.size() - start)));

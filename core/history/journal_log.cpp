@@ -176,8 +176,7 @@ void JournalLog::finish(std::uint64_t unit, EntryKind kind) {
 }
 
 std::uint64_t JournalLog::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                                const std::vector<SpanWrite>& spans, std::int64_t time,
-                                Bytes& records) {
+                                std::vector<SpanWrite> spans, std::int64_t time, Bytes& records) {
     std::uint64_t sequence = nextSequence();
     std::vector<JournalEntry> originals;
     for (const SpanWrite& span : spans)
@@ -194,17 +193,18 @@ std::uint64_t JournalLog::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t
                                  {journalSpan(span.span).bytes.first, span.before, {}}});
     const std::uint64_t id = sequence;
     JournalUnit unit{id, JournalUnit::State::Open, {}, static_cast<std::uint8_t>(spans.size())};
-    for (const SpanWrite& span : spans)
-        unit.spans.push_back({kind,
-                              sequence++,
-                              time,
-                              span.side,
-                              span.part,
-                              frontEnd,
-                              target,
-                              id,
-                              unit.declaredSpans,
-                              {journalSpan(span.span).bytes.first, span.before, span.after}});
+    for (SpanWrite& span : spans)
+        unit.spans.push_back(
+            {kind,
+             sequence++,
+             time,
+             span.side,
+             span.part,
+             frontEnd,
+             target,
+             id,
+             unit.declaredSpans,
+             {journalSpan(span.span).bytes.first, std::move(span.before), std::move(span.after)}});
     for (JournalEntry& record : originals) {
         record.unit = id;
         appendEntry(records, record);

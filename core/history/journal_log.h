@@ -68,7 +68,7 @@ public:
     // of each span QOB never changed before, made at time (milliseconds since 1970, UTC) and
     // taken in as an open unit. Returns the unit's id; records receives the bytes to append.
     std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                        const std::vector<SpanWrite>& spans, std::int64_t time, Bytes& records);
+                        std::vector<SpanWrite> spans, std::int64_t time, Bytes& records);
     // The record that ends the unit (Commit or Rollback), taken in.
     Bytes end(std::uint64_t unit, EntryKind kind, std::int64_t time);
 

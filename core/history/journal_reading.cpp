@@ -2,6 +2,8 @@
 
 #include "base/text_fill.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whether every byte of now is the byte of before or of after at its place.
@@ -50,6 +52,41 @@ HistoryReplay::HistoryReplay(HistoryStart start) : m_start(start.unit) {
     m_history.limit = std::move(start.limit);
 }
 
+void HistoryReplay::reuseChangesOf(HistoryReplay&& older) {
+    m_known.clear();
+    for (HistoryChange& change : older.m_history.changes)
+        m_known.emplace(change.id, std::move(change));
+}
+
+HistoryChange HistoryReplay::changeOf(const JournalUnit& unit,
+                                      const std::shared_ptr<const Bytes>& endzones) {
+    const JournalEntry& first = unit.spans.front();
+    if (const auto known = m_known.find(unit.id); known != m_known.end()) {
+        HistoryChange& change = known->second;
+        const bool same = change.time == first.time &&
+                          change.revert == (unit.kind() == EntryKind::Revert) &&
+                          change.spans.size() == unit.spans.size() &&
+                          std::equal(change.spans.begin(), change.spans.end(), unit.spans.begin(),
+                                     [](const RomChange& span, const JournalEntry& record) {
+                                         return span.first == record.change.first &&
+                                                span.before == record.change.before &&
+                                                span.after == record.change.after;
+                                     });
+        if (same) {
+            HistoryChange reused = std::move(change);
+            m_known.erase(known);
+            reused.endzones = endzones;
+            return reused;
+        }
+    }
+    HistoryChange change{
+        unit.id,        first.time, first.side, first.part, unit.kind() == EntryKind::Revert,
+        first.frontEnd, {},         endzones};
+    for (const JournalEntry& record : unit.spans)
+        change.spans.push_back(record.change);
+    return change;
+}
+
 void HistoryReplay::apply(const JournalUnit& unit, const std::shared_ptr<const Bytes>& endzones) {
     // The records of a span follow on from each other: one whose before-bytes are not the
     // last one's after-bytes was written over another program's change, and the history
@@ -81,12 +118,7 @@ void HistoryReplay::apply(const JournalUnit& unit, const std::shared_ptr<const B
     case EntryKind::Edit:
     case EntryKind::Revert: {
         changes.resize(done);
-        HistoryChange change{
-            unit.id,        first.time, first.side, first.part, unit.kind() == EntryKind::Revert,
-            first.frontEnd, {},         endzones};
-        for (const JournalEntry& record : unit.spans)
-            change.spans.push_back(record.change);
-        changes.push_back(std::move(change));
+        changes.push_back(changeOf(unit, endzones));
         ++done;
         break;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 // What the journal's units and the ROM's end zones say together: what became of a change that
 // was cut off, the history that the finished changes give, and what QOB last wrote to each
@@ -24,6 +25,10 @@ UnitVerdict judgeUnit(const JournalUnit& unit, BytesView endzones);
 class HistoryReplay {
 public:
     explicit HistoryReplay(HistoryStart start = {});
+
+    // Replaying the same journal read anew: the changes older already holds are taken over
+    // where a unit turns out the same, rather than built again from its records.
+    void reuseChangesOf(HistoryReplay&& older);
 
     // Adds a committed unit; the endzones are the ROM's bytes that its words read it against,
     // which the change keeps.
@@ -49,8 +54,12 @@ private:
         EndzonePart part = EndzonePart::Name;
         std::uint64_t unit = 0; // the newest unit that wrote it
     };
+    // The change a unit of kind Edit or Revert makes, or the same one taken over from m_known.
+    HistoryChange changeOf(const JournalUnit& unit, const std::shared_ptr<const Bytes>& endzones);
+
     std::uint64_t m_start = 0;
     History m_history;
+    std::unordered_map<std::uint64_t, HistoryChange> m_known; // see reuseChangesOf
     std::array<SpanState, kJournalSpans> m_spans;
 };
 
