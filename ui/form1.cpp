@@ -270,9 +270,8 @@ template <typename Edit> void Form1::runEdit(Edit edit) {
 }
 
 void Form1::saveName(EndzoneSide side) {
-    const std::string name =
-        utf8Text((side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2)->text());
-    runEdit([&] { return m_editor.setEndzoneName(side, name); });
+    const QLineEdit* field = side == EndzoneSide::Left ? m_ui->Text1 : m_ui->Text2;
+    runEdit([&] { return m_editor.setEndzoneName(side, utf8Text(field->text())); });
 }
 
 void Form1::setColour(EndzoneSide side, const EndzoneColour& colour) {
