@@ -156,8 +156,8 @@ std::unique_ptr<LockedRom> RomEditor::lockForChange() {
 
 void RomEditor::look() {
     // The end zones were read through the file the check opened. A command that came for one
-    // change keeps the journal open and locked for it.
-    m_journal->refresh(m_purpose == OpenFor::OneChange);
+    // change, and holds the ROM for it, keeps the journal open and locked for it too.
+    m_journal->refresh(m_held != nullptr);
     takeJournalNotices();
     showHistory(true);
 }
