@@ -121,7 +121,7 @@ public:
     CheckedRom(const CheckedRom&) = delete;
     CheckedRom& operator=(const CheckedRom&) = delete;
 
-    const RomCheck& check() const { return m_check; }
+    // What the check found (once: it is handed over).
     RomCheck takeCheck() { return std::move(m_check); }
     // Whether the file is open for writing.
     bool writable() const { return m_open && m_writable; }

@@ -1,7 +1,7 @@
 #include "game/endzone_colours.h"
 
-#include "base/ascii_case.h"
 #include "base/text_fill.h"
+#include "base/word_match.h"
 
 const EndzoneColour* colourWithCode(PaletteCode code) {
     for (const EndzoneColour& colour : kEndzoneColours)

@@ -1,6 +1,6 @@
 #include "game/endzone_side.h"
 
-#include "base/ascii_case.h"
+#include "base/word_match.h"
 
 std::string_view sideName(EndzoneSide side) {
     return side == EndzoneSide::Left ? "left" : "right";

@@ -1,11 +1,11 @@
 // The core's words and characters: sentences filled in, quoted text, upper case and UTF-8 as the
 // window's toolkit has them, the checksums.
-#include "base/ascii_case.h"
 #include "base/checksums.h"
 #include "base/shown_text.h"
 #include "base/text_fill.h"
 #include "base/upper_case.h"
 #include "base/utf8.h"
+#include "base/word_match.h"
 #include "core_check.h"
 
 CORE_TEST(sentencesAreFilledInOnePass) {

@@ -1,4 +1,4 @@
-#include "base/ascii_case.h"
+#include "base/word_match.h"
 
 #include "base/utf8.h"
 
