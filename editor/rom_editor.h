@@ -4,6 +4,7 @@
 #include "game/endzone_readout.h"
 #include "game/rom_types.h"
 #include "history/change_history.h"
+#include "history/change_steps.h"
 #include "storage/rom_file.h"
 
 #include <filesystem>
@@ -12,9 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-enum class EntryKind : std::uint8_t;
-struct SpanWrite;
 
 // A patch file that an edit is written to instead of the ROM.
 struct PatchFile {
@@ -125,38 +123,14 @@ private:
     // opened now.
     std::unique_ptr<LockedRom> lockForChange();
     void requireRom() const;
-    // Reads the journal and the history it gives with the end zones read at the opening (see
-    // HistoryReplay::startAfterOtherPrograms).
-    void look();
-    // The history as the journal and the end zones read last give it.
-    void showHistory(bool opening);
-    // Takes the journal's finished units into the replay: the new ones, or all of them when
-    // the journal was read anew.
-    void catchUp();
-    // Finishes or undoes a change the journal shows begun and never finished (see
-    // judgeUnit), under the ROM's write lock, before anything else is written.
-    void settleCutOffChange(LockedRom& rom);
-    // Every change in the same order: recorded in the journal (and on the disk), written to
-    // the ROM (and on the disk), committed. Returns the change's id.
-    std::uint64_t writeChange(LockedRom& rom, EntryKind kind, std::uint64_t target,
-                              std::vector<SpanWrite> spans, const std::vector<RomChange>& writes);
-    void takeJournalNotices();
     StepOutcome step(bool undo);
 
     FrontEnd m_frontEnd;
     OpenFor m_purpose = OpenFor::Editing;
     std::filesystem::path m_romPath;
     std::unique_ptr<class ChangeJournal> m_journal;
-    std::unique_ptr<class HistoryReplay> m_replay;
-    HistoryStart m_start;      // where the history starts, as opening the ROM found
-    std::size_t m_applied = 0; // the journal's units the replay has taken in
-    std::uint64_t m_epoch = 0; // the journal's epoch they were taken from
-    // What history() gives when it is not the replay's: with a change whose commit is missing.
-    std::optional<History> m_shown;
-    // The end zones' bytes as last read or written, shared with the history's changes.
-    std::shared_ptr<const Bytes> m_endzones;
-    BytesView endzones() const { return m_endzones ? BytesView(*m_endzones) : BytesView(); }
+    // The history and its steps, over the journal (which it outlives not).
+    std::unique_ptr<ChangeSteps> m_steps;
     std::unique_ptr<LockedRom> m_held; // kept open and locked since the opening (OneChange)
     std::optional<Bytes> m_image;      // every byte, read at the opening (Reading)
-    std::vector<std::string> m_notices;
 };

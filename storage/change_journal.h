@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/change_ports.h"
 #include "history/journal_log.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class NativeFile;
 // One ROM's journal: the file in the journal folder that records every change QOB writes to the
 // ROM. The caller holds the ROM's lock (shared to read, exclusive to change) for every call, and
 // the journal takes its own lock after it: the ROM first, then the journal, everywhere.
-class ChangeJournal {
+class ChangeJournal : public JournalPort {
 public:
     // What the journal's file is to this program.
     enum class FileState {
@@ -27,19 +28,19 @@ public:
 
     // The journal of the ROM at romPath (a canonical path), in the journal folder.
     explicit ChangeJournal(const std::filesystem::path& romPath);
-    ~ChangeJournal();
+    ~ChangeJournal() override;
 
     // The folder that holds the journals: a folder "QOB" in the user's data folder, or, where
     // the system honours a file named "portable" beside the program, a folder beside it.
     static std::filesystem::path folder();
 
     const std::filesystem::path& path() const { return m_path; }
-    const std::vector<JournalUnit>& units() const { return m_log.units(); }
+    const std::vector<JournalUnit>& units() const override { return m_log.units(); }
     // Counts the times units() was read anew rather than added to: what was made of them
     // before no longer holds.
-    std::uint64_t epoch() const { return m_epoch; }
+    std::uint64_t epoch() const override { return m_epoch; }
     // The newest unit when it is open: the only one that can be.
-    const JournalUnit* openUnit() const { return m_log.openUnit(); }
+    const JournalUnit* openUnit() const override { return m_log.openUnit(); }
 
     // Reads what the file holds beyond what was read before: all of it the first time, or when
     // it was written anew since (its generation tells). forChange: the file stays open and
@@ -50,22 +51,22 @@ public:
 
     // What was found wrong with the file since the last call, in one line, or empty: damage,
     // or why its changes will not outlive the program (once).
-    std::string takeDamage();
-    std::string takeProblem();
+    std::string takeDamage() override;
+    std::string takeProblem() override;
 
     // The bytes a span held before QOB first changed it, when the journal has them.
-    std::optional<Bytes> original(int span) const { return m_log.original(span); }
+    std::optional<Bytes> original(int span) const override { return m_log.original(span); }
 
     // Records a change of kind (Edit, Undo, Redo, Revert) as one unit, with an Original of
     // each span QOB never changed before, and waits until it is on the disk. Returns the
     // unit's id. A file that cannot be written costs only the history after the program ends:
     // the unit is kept in memory.
     std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                        std::vector<SpanWrite> spans);
+                        std::vector<SpanWrite> spans) override;
     // The unit's ROM writes are on the disk (commit), or the ROM holds none of them
     // (rollback): one record, on the disk before it returns.
-    void commit(std::uint64_t unit);
-    void rollback(std::uint64_t unit);
+    void commit(std::uint64_t unit) override;
+    void rollback(std::uint64_t unit) override;
 
 private:
     // Opens the file and takes its lock (exclusive forChange); false, with the state said,

@@ -2,6 +2,7 @@
 
 #include "game/endzone_readout.h"
 #include "game/rom_types.h"
+#include "history/change_ports.h"
 #include "storage/native_file.h"
 
 #include <chrono>
@@ -81,24 +82,24 @@ bool rewriteSpan(const std::filesystem::path& path, RomOffset first, BytesView f
 // for Change an exclusive one, which keeps every other copy of the program out until it goes.
 // Throws RomError like readRomSpan, and for Change with writePatch's words ("Could not
 // change ...").
-class LockedRom {
+class LockedRom : public RomPort {
 public:
     enum class Purpose { Read, Change };
     LockedRom(const std::filesystem::path& path, Purpose purpose);
     // The same through a file already open at path (for writing, for Change).
     LockedRom(NativeFile&& file, const std::filesystem::path& path, Purpose purpose);
-    ~LockedRom();
+    ~LockedRom() override;
     LockedRom(const LockedRom&) = delete;
     LockedRom& operator=(const LockedRom&) = delete;
 
     // The end zones' bytes, as read and as written since.
-    const Bytes& endzones() const { return m_endzones; }
+    const Bytes& endzones() const override { return m_endzones; }
 
     // Writes every change's after-bytes at its offset, one write each (each within one
     // 512-byte block of the end zones), then waits until all are on the disk: all of them or,
     // when a write or the sync fails, none. Throws RomError then, with the file as it was, or
     // with fileUnsure() when putting the old bytes back failed too.
-    void write(const std::vector<RomChange>& changes);
+    void write(const std::vector<RomChange>& changes) override;
 
     // Every byte of the file, as readRomImage reads them, through this open file.
     Bytes image();
