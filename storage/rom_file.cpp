@@ -3,6 +3,7 @@
 #include "base/rom_error.h"
 #include "base/text_fill.h"
 #include "game/endzone_reader.h"
+#include "game/rom_check.h"
 #include "game/rom_layout.h"
 #include "storage/native_file.h"
 #include "storage/path_text.h"
@@ -26,10 +27,6 @@ static_assert(std::max(kEndzonesSpan.last, SignatureOffset) -
                   std::min(kEndzonesSpan.first, SignatureOffset) <
               kRomSpanLimit);
 
-std::string tooShort() {
-    return "the file is too short to be a Tecmo Super Bowl rom";
-}
-
 // The system's reason for the last failure of file, with its error number.
 std::string systemReason(const NativeFile& file) {
     if (file.errorNumber() == 0)
@@ -41,9 +38,7 @@ std::string systemReason(const NativeFile& file) {
 // file is as it was: nothing of the edit reached it, or what did was put back.
 [[noreturn]] void refuse(const std::filesystem::path& path, NativeFile::Access access,
                          const std::string& why) {
-    throw RomError(
-        fillIn("Could not %1 \"%2\": %3.",
-               {access == NativeFile::Access::Read ? "read" : "change", shownPath(path), why}));
+    throw RomError(romRefusal(access != NativeFile::Access::Read, shownPath(path), why));
 }
 
 // The edit failed and so did putting the old bytes back: the file's state is not known.
@@ -115,7 +110,7 @@ std::int64_t lockRom(NativeFile& file, const std::filesystem::path& path,
     if (!status.regular)
         refuse(path, access, "it is not a regular file");
     if (status.size < kEditableRomSize)
-        refuse(path, access, tooShort());
+        refuse(path, access, tooShortReason());
 
     // From here until the file is closed no other copy of the program writes it (nor reads it,
     // while this one writes): the left colour's bytes enclose the right colour's byte, so an
@@ -151,7 +146,7 @@ void readExactly(NativeFile& file, const std::filesystem::path& path, NativeFile
         if (read < 0)
             refuse(path, access, systemReason(file));
         if (read == 0)
-            refuse(path, access, tooShort());
+            refuse(path, access, tooShortReason());
         done += read;
     }
 }
@@ -159,7 +154,7 @@ void readExactly(NativeFile& file, const std::filesystem::path& path, NativeFile
 void checkSignature(const std::filesystem::path& path, NativeFile::Access access,
                     unsigned char signature) {
     if (signature != SignatureByte)
-        refuse(path, access, "it is not a Tecmo Super Bowl rom");
+        refuse(path, access, notTheGameReason());
 }
 
 // openLockedRom, then the bytes from first to last into buffer. The signature byte comes with
@@ -411,7 +406,7 @@ Bytes imageOf(NativeFile& file, const std::filesystem::path& path, std::int64_t 
         unsigned char signature = 0;
         readExactly(file, path, access, SignatureOffset, &signature, 1);
         checkSignature(path, access, signature);
-        refuse(path, access, "the file is too large to be a Tecmo Super Bowl rom");
+        refuse(path, access, tooLargeReason());
     }
     Bytes image(static_cast<std::size_t>(size), '\0');
     readExactly(file, path, access, 0, image.data(), size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/endzone_readout.h"
+#include "game/rom_check.h"
 #include "game/rom_types.h"
 #include "history/change_ports.h"
 #include "storage/native_file.h"
@@ -27,10 +28,6 @@ inline constexpr std::int64_t kEditBlockSize = 512;
 // The longest span readRomSpan reads: the signature byte and the span must lie within it, so
 // that one read fetches both.
 inline constexpr std::int64_t kRomSpanLimit = 4096;
-
-// The most a ROM image may hold for readRomImage: far more than any cartridge of the game, and
-// the most an IPS patch can address.
-inline constexpr std::int64_t kMaxRomImageSize = std::int64_t{16} * 1024 * 1024;
 
 // What the signature check says of a chosen file.
 enum class CheckResult {

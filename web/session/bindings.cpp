@@ -1,0 +1,193 @@
+// The core as the page's JavaScript sees it: one Session class and two functions. Texts cross as
+// JavaScript strings, bytes as Uint8Arrays (copied both ways), outcomes as plain objects. Every
+// refusal comes back as a text: nothing thrown crosses into JavaScript.
+#include "base/checksums.h"
+#include "game/endzone_colours.h"
+#include "game/rom_layout.h"
+#include "web_session.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+using emscripten::val;
+
+namespace {
+
+val bytesValue(BytesView bytes) {
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(bytes.size(),
+                                            reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+template <typename T, typename Convert> val arrayOf(const std::vector<T>& items, Convert convert) {
+    val array = val::array();
+    for (const T& item : items)
+        array.call<void>("push", convert(item));
+    return array;
+}
+
+val textsValue(const std::vector<std::string>& texts) {
+    return arrayOf(texts, [](const std::string& text) { return val(text); });
+}
+
+val outcomeValue(const WebSession::Outcome& outcome) {
+    val out = val::object();
+    out.set("opened", outcome.opened);
+    out.set("written", outcome.written);
+    out.set("message", outcome.message);
+    out.set("notices", textsValue(outcome.notices));
+    out.set("writes", arrayOf(outcome.writes, [](const MemoryRom::Write& write) {
+                val one = val::object();
+                one.set("journal", bytesValue(write.journal));
+                one.set("changes", arrayOf(write.changes, [](const RomChange& change) {
+                            val span = val::object();
+                            span.set("offset", static_cast<double>(change.first));
+                            span.set("bytes", bytesValue(change.after));
+                            return span;
+                        }));
+                return one;
+            }));
+    out.set("journal", bytesValue(outcome.journal));
+    return out;
+}
+
+EndzoneSide sideOf(int side) {
+    return side == 0 ? EndzoneSide::Left : EndzoneSide::Right;
+}
+
+std::string hex8(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+// The web page's side of the core.
+class Session {
+public:
+    val open(const std::string& fileName, const std::string& image, const std::string& key,
+             const std::string& journal) {
+        return outcomeValue(m_session.open(fileName, image, key, journal));
+    }
+    val setName(const std::string& image, const std::string& journal, int side,
+                const std::string& text) {
+        return outcomeValue(m_session.setName(image, journal, sideOf(side), text));
+    }
+    val setColour(const std::string& image, const std::string& journal, int side, int colour) {
+        return outcomeValue(m_session.setColour(image, journal, sideOf(side), colour));
+    }
+    val undo(const std::string& image, const std::string& journal) {
+        return outcomeValue(m_session.undo(image, journal));
+    }
+    val redo(const std::string& image, const std::string& journal) {
+        return outcomeValue(m_session.redo(image, journal));
+    }
+    val revert(const std::string& image, const std::string& journal) {
+        return outcomeValue(m_session.revertToOriginal(image, journal));
+    }
+    val journalNotKept(const std::string& why) { return textsValue(m_session.journalNotKept(why)); }
+
+    val readout() const {
+        const std::optional<RomReadout> readout = m_session.readout();
+        if (!readout)
+            return val::null();
+        val out = val::object();
+        for (const EndzoneSide side : kEndzoneSides) {
+            const EndzoneReadout& shown = readout->side(side);
+            val one = val::object();
+            one.set("readable", shown.name.readable);
+            one.set("name", shown.name.name);
+            one.set("colour", shown.colour.colour
+                                  ? static_cast<int>(shown.colour.colour - kEndzoneColours.data())
+                                  : -1);
+            one.set("codes", textsValue(shownColourCodes(shown.colour)));
+            out.set(side == EndzoneSide::Left ? "left" : "right", one);
+        }
+        return out;
+    }
+
+    val history() const {
+        const History& history = m_session.history();
+        val out = val::object();
+        out.set("changes", arrayOf(history.changes, [](const HistoryChange& change) {
+                    val one = val::object();
+                    one.set("text", change.text());
+                    one.set("time", static_cast<double>(change.time));
+                    return one;
+                }));
+        out.set("done", static_cast<int>(history.done));
+        out.set("limit", history.limit);
+        return out;
+    }
+
+    val identity() const {
+        const RomIdentity identity = m_session.identity();
+        val out = val::object();
+        out.set("size", static_cast<double>(identity.fileSize));
+        out.set("crc32", hex8(identity.crc32));
+        out.set("sha1", identity.sha1);
+        out.set("crc32WithoutHeader", hex8(identity.crc32WithoutHeader));
+        out.set("sha1WithoutHeader", identity.sha1WithoutHeader);
+        if (identity.header) {
+            out.set("prgRom", static_cast<double>(identity.header->programRomSize));
+            out.set("chrRom", static_cast<double>(identity.header->characterRomSize));
+            out.set("mapper", identity.header->mapper);
+        }
+        return out;
+    }
+
+    val image() const { return bytesValue(m_session.image()); }
+    val ips() const { return bytesValue(m_session.ipsPatch()); }
+    val bps() const { return bytesValue(m_session.bpsPatch()); }
+
+private:
+    WebSession m_session;
+};
+
+// The twelve colours, in the order of the grid: their names and palette codes.
+val colours() {
+    val out = val::array();
+    for (const EndzoneColour& colour : kEndzoneColours) {
+        val one = val::object();
+        one.set("name", std::string(colour.name));
+        one.set("code", paletteCodeText(colour.code));
+        out.call<void>("push", one);
+    }
+    return out;
+}
+
+// What the history of a ROM opened without a file handle is stored under: the game's dump, as
+// its bytes outside the end zones tell it, so that the ROM QOB changed and downloaded finds the
+// history of the one it was opened as.
+std::string romKey(const std::string& image) {
+    Bytes bytes = image;
+    if (std::ssize(bytes) > kEndzonesSpan.last)
+        std::fill(bytes.begin() + kEndzonesSpan.first, bytes.begin() + kEndzonesSpan.last + 1,
+                  '\0');
+    return "rom:" + std::to_string(bytes.size()) + ":" + sha1HexOf(bytes);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(qob_core) {
+    emscripten::class_<Session>("Session")
+        .constructor<>()
+        .function("open", &Session::open)
+        .function("setName", &Session::setName)
+        .function("setColour", &Session::setColour)
+        .function("undo", &Session::undo)
+        .function("redo", &Session::redo)
+        .function("revert", &Session::revert)
+        .function("journalNotKept", &Session::journalNotKept)
+        .function("readout", &Session::readout)
+        .function("history", &Session::history)
+        .function("identity", &Session::identity)
+        .function("image", &Session::image)
+        .function("ips", &Session::ips)
+        .function("bps", &Session::bps);
+    emscripten::function("colours", &colours);
+    emscripten::function("romKey", &romKey);
+}
