@@ -1,8 +1,9 @@
-// The core as the page's JavaScript sees it: one Session class and two functions. Texts cross as
+// The core as the page's JavaScript sees it: one Session class and a few functions. Texts cross as
 // JavaScript strings, bytes as Uint8Arrays (copied both ways), outcomes as plain objects. Every
 // refusal comes back as a text: nothing thrown crosses into JavaScript.
 #include "base/checksums.h"
 #include "game/endzone_colours.h"
+#include "game/rom_check.h"
 #include "game/rom_layout.h"
 #include "web_session.h"
 
@@ -170,6 +171,26 @@ std::string romKey(const std::string& image) {
     return "rom:" + std::to_string(bytes.size()) + ":" + sha1HexOf(bytes);
 }
 
+// "Could not read ..." or "Could not change ...", for what the page itself could not do with
+// the file.
+std::string refusal(bool change, const std::string& fileName, const std::string& why) {
+    return romRefusal(change, fileName, why);
+}
+
+// Why a chosen file that is not the game cannot be edited: "Could not read "x.nes": it is not a
+// Tecmo Super Bowl rom."
+std::string checkRefusal(const std::string& fileName, const std::string& image) {
+    return romRefusal(false, fileName, imageProblem(image).value_or(notTheGameReason()));
+}
+
+std::string tooLarge(const std::string& fileName) {
+    return romRefusal(false, fileName, tooLargeReason());
+}
+
+double maxRomSize() {
+    return static_cast<double>(kMaxRomImageSize);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(qob_core) {
@@ -190,4 +211,8 @@ EMSCRIPTEN_BINDINGS(qob_core) {
         .function("bps", &Session::bps);
     emscripten::function("colours", &colours);
     emscripten::function("romKey", &romKey);
+    emscripten::function("refusal", &refusal);
+    emscripten::function("checkRefusal", &checkRefusal);
+    emscripten::function("tooLarge", &tooLarge);
+    emscripten::function("maxRomSize", &maxRomSize);
 }
