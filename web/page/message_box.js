@@ -8,6 +8,7 @@ const yes = document.getElementById('MsgYes');
 const no = document.getElementById('MsgNo');
 
 let queue = Promise.resolve();
+let shownCount = 0;
 
 function ask(message, question) {
     const shown = queue.then(
@@ -44,6 +45,8 @@ function ask(message, question) {
                 no.onclick = () => close(false);
                 box.addEventListener('cancel', onCancel);
                 box.addEventListener('keydown', onKey);
+                // Counted, so that those who drive the page tell one box from the next.
+                box.dataset.count = String(++shownCount);
                 box.showModal();
                 (question ? yes : ok).focus();
             }),

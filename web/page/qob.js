@@ -50,10 +50,20 @@ let rom = null; // the ROM accepted: { name, handle, key }
 let accepted = false; // the editing controls are shown
 const typed = new Set(); // the name fields with typing of their own to undo
 
-// Every action runs to its end before the next begins, as in the window.
+// Every action runs to its end before the next begins, as in the window. While any is under
+// way the page says so (data-busy), for those that drive it.
 let running = Promise.resolve();
+let pending = 0;
 function serially(action) {
-    running = running.then(action).catch((error) => showMessage(String(error?.message ?? error)));
+    pending += 1;
+    document.documentElement.dataset.busy = 'true';
+    running = running
+        .then(action)
+        .catch((error) => showMessage(String(error?.message ?? error)))
+        .finally(() => {
+            pending -= 1;
+            if (pending === 0) delete document.documentElement.dataset.busy;
+        });
     return running;
 }
 
