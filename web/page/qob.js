@@ -98,7 +98,7 @@ function showFacts() {
         : `Changes are kept in this page: File > Download Rom saves "${rom.name}".`;
     const identity = session.identity();
     const none = '(none)';
-    $('RomChecksums').textContent = [
+    const rows = [
         ['size', identity.size],
         ['crc32', identity.crc32],
         ['sha1', identity.sha1],
@@ -107,9 +107,17 @@ function showFacts() {
         ['prg-rom', identity.prgRom ?? none],
         ['chr-rom', identity.chrRom ?? none],
         ['mapper', identity.mapper ?? none],
-    ]
-        .map(([word, value]) => `${word}\t${value}\n`)
-        .join('');
+    ].map(([word, value]) => {
+        const row = document.createElement('tr');
+        const name = document.createElement('th');
+        const cell = document.createElement('td');
+        name.scope = 'row';
+        name.textContent = word;
+        cell.textContent = String(value);
+        row.append(name, cell);
+        return row;
+    });
+    $('RomChecksums').replaceChildren(...rows);
 }
 
 function timeText(time) {
@@ -363,6 +371,8 @@ function showHelp() {
     help.value = helpText;
     help.hidden = false;
     help.focus();
+    help.setSelectionRange(0, 0);
+    help.scrollTop = 0;
 }
 
 function showAbout() {
