@@ -148,7 +148,7 @@ Bytes RomEditor::romImage() {
 }
 
 const History& RomEditor::history() const {
-    static const History none;
+    static const History none = History();
     return m_steps ? m_steps->history() : none;
 }
 

@@ -142,7 +142,7 @@ std::optional<RomReadout> WebSession::readout() const {
 }
 
 const History& WebSession::history() const {
-    static const History none;
+    static const History none = History();
     return m_steps ? m_steps->history() : none;
 }
 
