@@ -35,13 +35,6 @@ Bytes readBytes(NativeFile& file, std::int64_t offset, std::int64_t size) {
     return bytes;
 }
 
-// Now, as the journal's records give times: milliseconds since 1970, UTC.
-std::int64_t timeNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 } // namespace
 
 ChangeJournal::ChangeJournal(const std::filesystem::path& romPath)
@@ -165,23 +158,11 @@ void ChangeJournal::readWhole(NativeFile& file, std::int64_t size) {
     ++m_epoch;
     const Bytes bytes = readBytes(file, 0, std::min(size, kMaxJournalSize));
     JournalHeader header;
-    switch (readHeader(bytes.data(), std::ssize(bytes), header)) {
-    case HeaderRead::Whole:
-        if (header.path == romPathBytes())
-            break;
-        [[fallthrough]];
-    case HeaderRead::NotAJournal:
-    case HeaderRead::Damaged:
-    case HeaderRead::Short:
-        // A file cut off in its first write is empty: started anew without a word.
-        if (!bytes.empty())
-            damaged("is damaged; QOB starts it anew");
-        m_state = FileState::Damaged;
-        return;
-    case HeaderRead::Newer:
-        damaged("was written by a newer QOB; QOB leaves it as it is and keeps this session's "
-                "changes only while it runs");
-        m_state = FileState::Foreign;
+    const JournalStart start = journalStart(bytes, romPathBytes(), header);
+    if (!start.why.empty())
+        damaged(start.why);
+    if (start.kind != JournalStart::Kind::Read) {
+        m_state = start.kind == JournalStart::Kind::Newer ? FileState::Foreign : FileState::Damaged;
         return;
     }
     m_version = header.version;
@@ -205,25 +186,14 @@ void ChangeJournal::readRecords(BytesView bytes, std::uint32_t version) {
         damaged(damage);
 }
 
-std::uint64_t ChangeJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                                   std::vector<SpanWrite> spans) {
-    Bytes bytes;
-    const std::uint64_t id =
-        m_log.begin(kind, frontEnd, target, std::move(spans), timeNow(), bytes);
-    appendBytes(bytes);
-    return id;
+std::int64_t ChangeJournal::now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-void ChangeJournal::commit(std::uint64_t unit) {
-    end(unit, EntryKind::Commit);
-}
-
-void ChangeJournal::rollback(std::uint64_t unit) {
-    end(unit, EntryKind::Rollback);
-}
-
-void ChangeJournal::end(std::uint64_t unit, EntryKind kind) {
-    appendBytes(m_log.end(unit, kind, timeNow()));
+void ChangeJournal::keep(const Bytes& records) {
+    appendBytes(records);
 }
 
 bool ChangeJournal::appendBytes(const Bytes& bytes) {

@@ -15,7 +15,7 @@ class NativeFile;
 // One ROM's journal: the file in the journal folder that records every change QOB writes to the
 // ROM. The caller holds the ROM's lock (shared to read, exclusive to change) for every call, and
 // the journal takes its own lock after it: the ROM first, then the journal, everywhere.
-class ChangeJournal : public JournalPort {
+class ChangeJournal : public LoggedJournal {
 public:
     // What the journal's file is to this program.
     enum class FileState {
@@ -35,12 +35,9 @@ public:
     static std::filesystem::path folder();
 
     const std::filesystem::path& path() const { return m_path; }
-    const std::vector<JournalUnit>& units() const override { return m_log.units(); }
     // Counts the times units() was read anew rather than added to: what was made of them
     // before no longer holds.
     std::uint64_t epoch() const override { return m_epoch; }
-    // The newest unit when it is open: the only one that can be.
-    const JournalUnit* openUnit() const override { return m_log.openUnit(); }
 
     // Reads what the file holds beyond what was read before: all of it the first time, or when
     // it was written anew since (its generation tells). forChange: the file stays open and
@@ -54,19 +51,9 @@ public:
     std::string takeDamage() override;
     std::string takeProblem() override;
 
-    // The bytes a span held before QOB first changed it, when the journal has them.
-    std::optional<Bytes> original(int span) const override { return m_log.original(span); }
-
-    // Records a change of kind (Edit, Undo, Redo, Revert) as one unit, with an Original of
-    // each span QOB never changed before, and waits until it is on the disk. Returns the
-    // unit's id. A file that cannot be written costs only the history after the program ends:
-    // the unit is kept in memory.
-    std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                        std::vector<SpanWrite> spans) override;
-    // The unit's ROM writes are on the disk (commit), or the ROM holds none of them
-    // (rollback): one record, on the disk before it returns.
-    void commit(std::uint64_t unit) override;
-    void rollback(std::uint64_t unit) override;
+    // Records, commits and rolls back as LoggedJournal does, each record appended and synced
+    // before the call returns. A file that cannot be written costs only the history after the
+    // program ends: the unit is kept in memory.
 
 private:
     // Opens the file and takes its lock (exclusive forChange); false, with the state said,
@@ -74,8 +61,8 @@ private:
     bool openLocked(std::unique_ptr<NativeFile>& file, bool forChange);
     void readWhole(NativeFile& file, std::int64_t size);
     void readRecords(BytesView bytes, std::uint32_t version);
-    // finish, and its record appended and synced.
-    void end(std::uint64_t unit, EntryKind kind);
+    std::int64_t now() const override;
+    void keep(const Bytes& records) override;
     bool appendBytes(const Bytes& bytes);
     bool writeAnew();
     void becomeUnusable(const std::string& why);
@@ -86,7 +73,6 @@ private:
     std::filesystem::path m_path;
     FileState m_state = FileState::Absent;
     std::unique_ptr<NativeFile> m_changing; // open and locked during a change
-    JournalLog m_log;
     std::uint64_t m_epoch = 0;
     std::int64_t m_readSize = 0; // bytes of the file read and verified
     std::uint64_t m_generation = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the history's steps need of the place a ROM is kept, for one change: its end zones'
@@ -44,4 +45,35 @@ public:
     // (a whole sentence), or why its changes will not outlive the program (once; a clause).
     virtual std::string takeDamage() = 0;
     virtual std::string takeProblem() = 0;
+};
+
+// A JournalPort over a JournalLog: each change's records made with the time now() gives, taken
+// in, and handed to keep() to be kept wherever the journal lives (a file, the browser's
+// storage), before the call returns.
+class LoggedJournal : public JournalPort {
+public:
+    const std::vector<JournalUnit>& units() const override { return m_log.units(); }
+    const JournalUnit* openUnit() const override { return m_log.openUnit(); }
+    std::optional<Bytes> original(int span) const override { return m_log.original(span); }
+
+    std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
+                        std::vector<SpanWrite> spans) override {
+        Bytes records;
+        const std::uint64_t id =
+            m_log.begin(kind, frontEnd, target, std::move(spans), now(), records);
+        keep(records);
+        return id;
+    }
+    void commit(std::uint64_t unit) override { keep(m_log.end(unit, EntryKind::Commit, now())); }
+    void rollback(std::uint64_t unit) override {
+        keep(m_log.end(unit, EntryKind::Rollback, now()));
+    }
+
+protected:
+    // Now, as the records give times: milliseconds since 1970, UTC.
+    virtual std::int64_t now() const = 0;
+    // Keeps records the log has taken in, or the whole journal written anew from the log.
+    virtual void keep(const Bytes& records) = 0;
+
+    JournalLog m_log;
 };

@@ -190,3 +190,23 @@ bool unfinishedEntry(std::uint32_t version, const char* at, std::int64_t availab
     const auto bodyLength = littleEndian<std::uint32_t>(at);
     return plausibleBodyLength(version, bodyLength) && available < kEntryFrame + bodyLength;
 }
+
+JournalStart journalStart(BytesView bytes, BytesView romPath, JournalHeader& header) {
+    switch (readHeader(bytes.data(), std::ssize(bytes), header)) {
+    case HeaderRead::Whole:
+        if (header.path == romPath)
+            return {JournalStart::Kind::Read, {}};
+        break;
+    case HeaderRead::NotAJournal:
+    case HeaderRead::Damaged:
+    case HeaderRead::Short:
+        break;
+    case HeaderRead::Newer:
+        return {JournalStart::Kind::Newer,
+                "was written by a newer QOB; QOB leaves it as it is and keeps this session's "
+                "changes only while it runs"};
+    }
+    // A file cut off in its first write is empty: started anew without a word.
+    return {JournalStart::Kind::StartAnew,
+            bytes.empty() ? std::string() : std::string("is damaged; QOB starts it anew")};
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // The bytes of a journal file, record by record: docs/history-journal.md gives the layout and
 // the rules it serves.
@@ -55,6 +56,18 @@ Bytes headerBytes(BytesView romPath, std::uint64_t generation);
 inline constexpr std::int64_t kJournalFixedHeader = 12 + 4 + 8 + 4;
 enum class HeaderRead { Whole, Short, NotAJournal, Damaged, Newer };
 HeaderRead readHeader(const char* at, std::int64_t available, JournalHeader& header);
+// What a whole journal's first bytes make of it for the ROM at romPath (or the key that stands
+// for it): one to read on from header.length, one to start anew (not a journal, cut off in its
+// first write, or another ROM's), or one a newer QOB wrote, to be left as it is. why is what a
+// notice says of the file ("is damaged; QOB starts it anew"), empty when there is nothing to
+// tell (an empty file).
+struct JournalStart {
+    enum class Kind { Read, StartAnew, Newer };
+    Kind kind = Kind::Read;
+    std::string why;
+};
+JournalStart journalStart(BytesView bytes, BytesView romPath, JournalHeader& header);
+
 // The generation alone, from the header's fixed start.
 std::uint64_t headerGeneration(const char* at);
 

@@ -1,22 +1,14 @@
 // The page for every user: the title screen and the menus by keyboard with the window's keys,
 // names for screen readers, a phone's width without sideways scrolling, the help panel and
 // About; and nothing leaving the computer: no request but the page's own, working offline.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as qob from './harness.mjs';
 
 let session;
 let temp;
 let rom;
-before(async () => {
-    session = await qob.startBrowser();
-    temp = await qob.tempFolder();
-    rom = await qob.syntheticRom(temp.folder);
-});
-after(async () => {
-    await session?.close();
-    await temp?.remove();
-});
+qob.withBrowser((shared) => ({ session, temp, rom } = shared));
 
 test('the title screen waits for a key that types, or a click on the picture', async () => {
     const page = await qob.newPage(session, { writeBack: true });

@@ -1,7 +1,7 @@
 // Edits on the page against qob-cli: for a table of random edits, undos, redos and reverts, the
 // page shows the same words and leaves the same bytes as qob-cli making the same changes; the
 // downloads of the ROM and of the changes as IPS and BPS patches.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -11,15 +11,7 @@ import { applyBps, applyIps } from './patches.mjs';
 let session;
 let temp;
 let rom;
-before(async () => {
-    session = await qob.startBrowser();
-    temp = await qob.tempFolder();
-    rom = await qob.syntheticRom(temp.folder);
-});
-after(async () => {
-    await session?.close();
-    await temp?.remove();
-});
+qob.withBrowser((shared) => ({ session, temp, rom } = shared));
 
 const colours = ['gray', 'light blue', 'orange', 'teal', 'blue', 'red', 'yellow', 'dark blue', 'dark red', 'gold', 'purple', 'green'];
 const leftButtons = ['Command11', 'Command20', 'Command18', 'Command16', 'Command12', 'Command13', 'Command17', 'Command19', 'Command21', 'Command22', 'Command14', 'Command15'];

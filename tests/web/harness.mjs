@@ -1,6 +1,7 @@
 // What the page's tests share: the built page served on a free port, Debian's Chromium driven
 // by playwright-core, synthetic ROMs, qob-cli for the same edits, and the few moves a user makes
 // on the page (open a ROM, act, read the message boxes).
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -56,6 +57,22 @@ export async function startBrowser() {
             await new Promise((done) => server.close(done));
         },
     };
+}
+
+// What a test file shares: the page served and a browser, a temporary folder and a synthetic
+// ROM in it, made before its tests and taken away after them; take receives them.
+export function withBrowser(take) {
+    let shared;
+    before(async () => {
+        const session = await startBrowser();
+        const temp = await tempFolder();
+        shared = { session, temp, rom: await syntheticRom(temp.folder) };
+        take(shared);
+    });
+    after(async () => {
+        await shared?.session.close();
+        await shared?.temp.remove();
+    });
 }
 
 // A page in a context of its own (its own storage). writeBack: the File System Access picker is

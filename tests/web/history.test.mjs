@@ -1,22 +1,14 @@
 // The history outlives the page: after a reload, the ROM opened again offers Undo, Redo and
 // Revert to Original of the changes made before, whether it was kept by its handle (written
 // back into the file) or found by its bytes (downloaded and opened again); the History list.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as qob from './harness.mjs';
 
 let session;
 let temp;
 let rom;
-before(async () => {
-    session = await qob.startBrowser();
-    temp = await qob.tempFolder();
-    rom = await qob.syntheticRom(temp.folder);
-});
-after(async () => {
-    await session?.close();
-    await temp?.remove();
-});
+qob.withBrowser((shared) => ({ session, temp, rom } = shared));
 
 const itemText = (page, id) => page.textContent(`#${id} .text`);
 

@@ -1,21 +1,13 @@
 // Opening a ROM on the page: the title screen, the start-up flow and Load Rom with a good file,
 // a wrong one, a short one and a Cancel, in the window's words; the readout and the checksums.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as qob from './harness.mjs';
 
 let session;
 let temp;
 let rom;
-before(async () => {
-    session = await qob.startBrowser();
-    temp = await qob.tempFolder();
-    rom = await qob.syntheticRom(temp.folder);
-});
-after(async () => {
-    await session?.close();
-    await temp?.remove();
-});
+qob.withBrowser((shared) => ({ session, temp, rom } = shared));
 
 const startUpRefusal = 'You must first open a Tecmo Super Bowl rom.';
 const loadRefusal = 'This is not a Tecmo Super Bowl rom.';

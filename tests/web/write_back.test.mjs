@@ -1,7 +1,7 @@
 // Writing back into the file where the browser has the File System Access API (here a file of
 // the page's private storage behind the picker): each change read again, checked and written
 // into the same file, with the window's refusals when the file is no longer the ROM it was.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -10,15 +10,7 @@ import * as qob from './harness.mjs';
 let session;
 let temp;
 let rom;
-before(async () => {
-    session = await qob.startBrowser();
-    temp = await qob.tempFolder();
-    rom = await qob.syntheticRom(temp.folder);
-});
-after(async () => {
-    await session?.close();
-    await temp?.remove();
-});
+qob.withBrowser((shared) => ({ session, temp, rom } = shared));
 
 const saveLeft = (page, text) =>
     qob.messagesOf(page, async () => {

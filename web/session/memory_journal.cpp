@@ -8,12 +8,6 @@
 
 namespace {
 
-std::int64_t timeNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::uint64_t newGeneration() {
     std::random_device random;
     return (std::uint64_t{random()} << 32) ^ random();
@@ -76,21 +70,11 @@ void MemoryJournal::readWhole(BytesView stored) {
     m_bytes.clear();
     ++m_epoch;
     JournalHeader header;
-    switch (readHeader(stored.data(), std::ssize(stored), header)) {
-    case HeaderRead::Whole:
-        if (header.path == m_key)
-            break;
-        [[fallthrough]];
-    case HeaderRead::NotAJournal:
-    case HeaderRead::Damaged:
-    case HeaderRead::Short:
-        damaged("is damaged; QOB starts it anew");
-        m_state = State::Damaged;
-        return;
-    case HeaderRead::Newer:
-        damaged("was written by a newer QOB; QOB leaves it as it is and keeps this session's "
-                "changes only while it runs");
-        m_state = State::Foreign;
+    const JournalStart start = journalStart(stored, m_key, header);
+    if (!start.why.empty())
+        damaged(start.why);
+    if (start.kind != JournalStart::Kind::Read) {
+        m_state = start.kind == JournalStart::Kind::Newer ? State::Foreign : State::Damaged;
         return;
     }
     m_version = header.version;
@@ -109,24 +93,13 @@ void MemoryJournal::readWhole(BytesView stored) {
         m_state = State::Damaged;
 }
 
-std::uint64_t MemoryJournal::begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                                   std::vector<SpanWrite> spans) {
-    Bytes records;
-    const std::uint64_t id =
-        m_log.begin(kind, frontEnd, target, std::move(spans), timeNow(), records);
-    append(records);
-    return id;
+std::int64_t MemoryJournal::now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-void MemoryJournal::commit(std::uint64_t unit) {
-    append(m_log.end(unit, EntryKind::Commit, timeNow()));
-}
-
-void MemoryJournal::rollback(std::uint64_t unit) {
-    append(m_log.end(unit, EntryKind::Rollback, timeNow()));
-}
-
-void MemoryJournal::append(const Bytes& records) {
+void MemoryJournal::keep(const Bytes& records) {
     if (m_state == State::Foreign)
         return;
     if (m_state == State::InSync && m_version == kJournalVersion && !m_log.tooMany()) {

@@ -9,7 +9,7 @@
 // A ROM's journal kept as one string of bytes, in the journal file's format, which the page
 // stores whole in the browser's storage: read from what was stored before each step, and handed
 // back, record by record, to be stored before the ROM is written.
-class MemoryJournal : public JournalPort {
+class MemoryJournal : public LoggedJournal {
 public:
     // key: what the stored journal's header names (it stands for the ROM's path); fileName: the
     // ROM's name as the notices quote it.
@@ -23,14 +23,7 @@ public:
     // The browser's storage could not keep it: why, for the notice (once).
     void cannotKeep(const std::string& why);
 
-    const std::vector<JournalUnit>& units() const override { return m_log.units(); }
     std::uint64_t epoch() const override { return m_epoch; }
-    const JournalUnit* openUnit() const override { return m_log.openUnit(); }
-    std::optional<Bytes> original(int span) const override { return m_log.original(span); }
-    std::uint64_t begin(EntryKind kind, FrontEnd frontEnd, std::uint64_t target,
-                        std::vector<SpanWrite> spans) override;
-    void commit(std::uint64_t unit) override;
-    void rollback(std::uint64_t unit) override;
     std::string takeDamage() override;
     std::string takeProblem() override;
 
@@ -42,13 +35,13 @@ private:
         Foreign, // a newer QOB's: left as it is, memory only
     };
     void readWhole(BytesView stored);
-    void append(const Bytes& records);
+    std::int64_t now() const override;
+    void keep(const Bytes& records) override;
     void damaged(const std::string& why);
 
     Bytes m_key;
     std::string m_fileName;
     State m_state = State::Absent;
-    JournalLog m_log;
     Bytes m_bytes; // header and every whole record read or made
     std::uint64_t m_epoch = 0;
     std::uint64_t m_generation = 0;
