@@ -15,6 +15,7 @@ const types = {
     '.mjs': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
     '.webmanifest': 'application/manifest+json',
 };
 

@@ -27,6 +27,7 @@ test('a ROM opened at start-up shows the editing controls, the readout and the c
     assert.equal(await page.locator('.colours button.current').count(), 0);
     const path = await qob.writeTemp(temp.folder, 'Bowl.nes', rom);
     const lines = (await qob.qobCli(temp.folder, 'show', path)).text.split('\n').slice(2).join('\n');
+    await page.waitForSelector('#RomChecksums[data-current]', { state: 'attached' });
     const rows = await page.$$eval('#RomChecksums tr', (trs) => trs.map((tr) => `${tr.cells[0].textContent}\t${tr.cells[1].textContent}`));
     assert.equal(rows.join('\n'), lines);
     // A name written shows as the field's placeholder, a colour as the mark on its button.

@@ -2,7 +2,7 @@
 // colours with their confirmations, the Edit menu's history, the help and About. Every decision
 // and every word about the ROM comes from the core (qob_core.mjs); this file only shows them,
 // and stores and writes what the core hands back, in the order it gives.
-import createQobCore from './qob_core.mjs';
+import { core } from './core.js';
 import { helpText } from './help_text.js';
 import { askYesNo, messageShown, showMessage } from './message_box.js';
 import { closeMenus, openMenuByLetter } from './menus.js';
@@ -10,8 +10,8 @@ import * as files from './rom_files.js';
 import * as journals from './journal_store.js';
 
 const $ = (id) => document.getElementById(id);
-const core = await createQobCore();
 const session = new core.Session();
+const checkedSpan = core.checkedSpan();
 
 const kStartUpRefusal = 'You must first open a Tecmo Super Bowl rom.';
 const kNotTheGame = 'This is not a Tecmo Super Bowl rom.';
@@ -70,6 +70,7 @@ function serially(action) {
 // ---- what the page shows of the ROM
 
 function showboxes() {
+    buildColourGrids();
     editing.hidden = false;
 }
 
@@ -90,13 +91,25 @@ function showReadout() {
     }
 }
 
-function showFacts() {
-    $('RomFacts').hidden = !accepted;
-    if (!accepted) return;
+// The ROM's identity: of the file itself where the page writes into one (another program may
+// have changed bytes QOB never reads), else of the bytes the page holds.
+async function identityNow() {
+    if (rom.handle) {
+        try {
+            return core.identityOf(await files.readBack(rom.handle));
+        } catch {
+            // The next change says why the file cannot be read.
+        }
+    }
+    return session.identity();
+}
+
+function showFacts(identity) {
+    $('RomFacts').hidden = !identity;
+    if (!identity) return;
     $('RomSaving').textContent = rom.handle
         ? `Each change is written into "${rom.name}".`
         : `Changes are kept in this page: File > Download Rom saves "${rom.name}".`;
-    const identity = session.identity();
     const none = '(none)';
     const rows = [
         ['size', identity.size],
@@ -118,6 +131,23 @@ function showFacts() {
         return row;
     });
     $('RomChecksums').replaceChildren(...rows);
+}
+
+// The checksums read every byte: they follow once what a step shows is on the screen, and the
+// newest call wins. The table says when it is current (data-current), for those who drive the
+// page.
+let factsWanted = 0;
+function refreshFacts() {
+    const wanted = ++factsWanted;
+    delete $('RomChecksums').dataset.current;
+    requestAnimationFrame(() =>
+        setTimeout(async () => {
+            const identity = accepted ? await identityNow() : null;
+            if (wanted !== factsWanted) return;
+            showFacts(identity);
+            $('RomChecksums').dataset.current = 'true';
+        }),
+    );
 }
 
 function timeText(time) {
@@ -161,7 +191,7 @@ function syncHistory() {
 function showAll() {
     showReadout();
     syncHistory();
-    showFacts();
+    refreshFacts();
 }
 
 // ---- storing and writing what the core hands back
@@ -188,18 +218,18 @@ async function storeJournal(bytes, notices) {
     }
 }
 
-// Stores and writes an outcome in the journal's order: for each write, the journal that
-// records it, then the ROM's bytes; then the journal that commits them. Returns why a write
-// into the file failed, or null.
+// Stores and writes an outcome in the journal's order: for each write into the file, the
+// journal that records it, then the ROM's bytes; then the journal that commits them. Returns why
+// a write into the file failed, or null.
 async function keep(outcome, notices) {
-    for (const write of outcome.writes) {
+    // Without a file to write, the ROM's bytes live in the page only: the journal that commits
+    // them, stored last, is the one that counts.
+    for (const write of rom.handle ? outcome.writes : []) {
         await storeJournal(write.journal, notices);
-        if (rom.handle) {
-            try {
-                await files.writeBack(rom.handle, write.changes);
-            } catch (error) {
-                return reasonOf(error);
-            }
+        try {
+            await files.writeBack(rom.handle, write.changes);
+        } catch (error) {
+            return reasonOf(error);
         }
     }
     if (outcome.writes.length || outcome.journal.length) await storeJournal(outcome.journal, notices);
@@ -211,10 +241,10 @@ function withRomLock(work) {
     return navigator.locks.request(`qob:${rom.key}`, work);
 }
 
+// What the ROM holds now, then the message and each notice, one box each.
 async function showOutcome(message, notices) {
     showAll();
-    if (message) await showMessage(message);
-    for (const notice of notices) await showMessage(notice);
+    for (const text of [message, ...notices]) if (text) await showMessage(text);
 }
 
 // One change: the file read again (through its handle) and checked by the core, the journal's
@@ -236,16 +266,19 @@ async function perform(step) {
         }
     }
     await withRomLock(async () => {
-        let image = new Uint8Array();
-        if (rom.handle) {
-            try {
-                image = await files.readBack(rom.handle);
-            } catch (error) {
-                done.message = core.refusal(true, rom.name, reasonOf(error));
-                return;
-            }
+        // The file as it is now (the session holds the ROM when there is none), and the
+        // journal's news, read together.
+        const [read, journal] = await Promise.all([
+            rom.handle
+                ? files.readForChange(rom.handle, session.size(), checkedSpan).catch((error) => ({ error }))
+                : {},
+            readJournal(rom.key, done.notices),
+        ]);
+        if (read.error) {
+            done.message = core.refusal(true, rom.name, reasonOf(read.error));
+            return;
         }
-        const outcome = step(image, await readJournal(rom.key, done.notices));
+        const outcome = step(read, journal);
         done.message = outcome.message;
         done.written = outcome.written;
         done.notices.push(...outcome.notices);
@@ -329,7 +362,9 @@ function loadRom() {
 
 // ---- the controls
 
+// The grids are made when the editing controls are first shown: the title screen needs none.
 function buildColourGrids() {
+    if (kSides[0].grid.firstChild) return;
     const colours = core.colours();
     kSides.forEach((side, sideIndex) => {
         kColourButtons.forEach(([left, right, face], index) => {
@@ -341,7 +376,7 @@ function buildColourGrids() {
             button.setAttribute('aria-label', colour.name);
             button.setAttribute('aria-pressed', 'false');
             button.addEventListener('click', () =>
-                serially(() => change((image, journal) => session.setColour(image, journal, sideIndex, index))),
+                serially(() => change((read, journal) => session.setColour(read, journal, sideIndex, index))),
             );
             side.grid.append(button);
         });
@@ -352,18 +387,18 @@ function saveName(sideIndex) {
     const field = kSides[sideIndex].field;
     return serially(async () => {
         typed.delete(field);
-        await change((image, journal) => session.setName(image, journal, sideIndex, field.value));
+        await change((read, journal) => session.setName(read, journal, sideIndex, field.value));
     });
 }
 
 function step(undo) {
-    return serially(() => change((image, journal) => (undo ? session.undo(image, journal) : session.redo(image, journal))));
+    return serially(() => change((read, journal) => (undo ? session.undo(read, journal) : session.redo(read, journal))));
 }
 
 async function revertToOriginal() {
     await serially(async () => {
         if (await askYesNo(kRevertQuestion))
-            await change((image, journal) => session.revert(image, journal));
+            await change((read, journal) => session.revert(read, journal));
     });
 }
 
@@ -394,8 +429,8 @@ function moveTo(index) {
         const notices = [];
         for (let done = session.history().done; done !== index; done = session.history().done) {
             const undo = index < done;
-            const stepped = await perform((image, journal) =>
-                undo ? session.undo(image, journal) : session.redo(image, journal),
+            const stepped = await perform((read, journal) =>
+                undo ? session.undo(read, journal) : session.redo(read, journal),
             );
             if (stepped.message) messages.push(stepped.message);
             notices.push(...stepped.notices);
@@ -411,13 +446,21 @@ function download(bytes, extension) {
 }
 
 function wire() {
-    buildColourGrids();
     kSides.forEach((side, index) => {
         side.save.addEventListener('click', () => saveName(index));
         side.field.addEventListener('input', () => typed.add(side.field));
     });
     $('mnuOpenItem').addEventListener('click', loadRom);
-    $('mnuDownloadItem').addEventListener('click', () => download(session.image(), ''));
+    $('mnuDownloadItem').addEventListener('click', () =>
+        serially(async () => {
+            // Where the page writes into a file, the file as it is; else the bytes it holds.
+            try {
+                download(rom.handle ? await files.readBack(rom.handle) : session.image(), '');
+            } catch (error) {
+                await showMessage(core.refusal(false, rom.name, reasonOf(error)));
+            }
+        }),
+    );
     $('mnuIpsItem').addEventListener('click', () => download(session.ips(), 'ips'));
     $('mnuBpsItem').addEventListener('click', () => download(session.bps(), 'bps'));
     $('mnuUndoItem').addEventListener('click', () => step(true));
@@ -531,8 +574,8 @@ if ('launchQueue' in window) {
     });
 }
 
-if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js');
-
-splash.focus();
 document.documentElement.dataset.ready = 'true';
 performance.mark('qob-ready');
+
+// The page's files kept for offline use (sw.js).
+if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js');

@@ -58,6 +58,14 @@ export async function readBack(handle) {
     return bytesOf(await handle.getFile());
 }
 
+// The file behind handle as a change needs it: { span } (the bytes of span, {first, last}, as
+// they are now) when its size is still size, else { image } (every byte).
+export async function readForChange(handle, size, span) {
+    const file = await handle.getFile();
+    if (file.size !== size) return { image: await bytesOf(file) };
+    return { span: await bytesOf(file.slice(span.first, span.last + 1)) };
+}
+
 // Asks, once per file, to write it; true when the browser allows it.
 export async function mayWrite(handle) {
     const mode = { mode: 'readwrite' };

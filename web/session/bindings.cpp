@@ -2,6 +2,7 @@
 // JavaScript strings, bytes as Uint8Arrays (copied both ways), outcomes as plain objects. Every
 // refusal comes back as a text: nothing thrown crosses into JavaScript.
 #include "base/checksums.h"
+#include "base/text_fill.h"
 #include "game/endzone_colours.h"
 #include "game/rom_check.h"
 #include "game/rom_layout.h"
@@ -10,7 +11,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -60,10 +62,39 @@ EndzoneSide sideOf(int side) {
     return side == 0 ? EndzoneSide::Left : EndzoneSide::Right;
 }
 
-std::string hex8(std::uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", value);
+// What the page read of the file: { image } (every byte), { span } (the bytes of checkedSpan()
+// of a file of the size the session holds), or {} (nothing).
+WebSession::FileNow fileNow(const val& read) {
+    WebSession::FileNow now;
+    if (read.hasOwnProperty("image"))
+        now.image = read["image"].as<std::string>();
+    if (read.hasOwnProperty("span"))
+        now.span = read["span"].as<std::string>();
+    return now;
+}
+
+// A checksum as qob-cli show gives it: eight lower-case hexadecimal digits.
+std::string crcText(std::uint32_t crc) {
+    std::string text = hexDigits(crc, 8);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char digit) { return static_cast<char>(std::tolower(digit)); });
     return text;
+}
+
+// A ROM's identity in the words of qob-cli show --json.
+val identityValue(const RomIdentity& identity) {
+    val out = val::object();
+    out.set("size", static_cast<double>(identity.fileSize));
+    out.set("crc32", crcText(identity.crc32));
+    out.set("sha1", identity.sha1);
+    out.set("crc32WithoutHeader", crcText(identity.crc32WithoutHeader));
+    out.set("sha1WithoutHeader", identity.sha1WithoutHeader);
+    if (identity.header) {
+        out.set("prgRom", static_cast<double>(identity.header->programRomSize));
+        out.set("chrRom", static_cast<double>(identity.header->characterRomSize));
+        out.set("mapper", identity.header->mapper);
+    }
+    return out;
 }
 
 // The web page's side of the core.
@@ -73,21 +104,21 @@ public:
              const std::string& journal) {
         return outcomeValue(m_session.open(fileName, image, key, journal));
     }
-    val setName(const std::string& image, const std::string& journal, int side,
-                const std::string& text) {
-        return outcomeValue(m_session.setName(image, journal, sideOf(side), text));
+    // Each change: what the page read of the file (see fileNow), and the journal stored now.
+    val setName(const val& read, const std::string& journal, int side, const std::string& text) {
+        return outcomeValue(m_session.setName(fileNow(read), journal, sideOf(side), text));
     }
-    val setColour(const std::string& image, const std::string& journal, int side, int colour) {
-        return outcomeValue(m_session.setColour(image, journal, sideOf(side), colour));
+    val setColour(const val& read, const std::string& journal, int side, int colour) {
+        return outcomeValue(m_session.setColour(fileNow(read), journal, sideOf(side), colour));
     }
-    val undo(const std::string& image, const std::string& journal) {
-        return outcomeValue(m_session.undo(image, journal));
+    val undo(const val& read, const std::string& journal) {
+        return outcomeValue(m_session.undo(fileNow(read), journal));
     }
-    val redo(const std::string& image, const std::string& journal) {
-        return outcomeValue(m_session.redo(image, journal));
+    val redo(const val& read, const std::string& journal) {
+        return outcomeValue(m_session.redo(fileNow(read), journal));
     }
-    val revert(const std::string& image, const std::string& journal) {
-        return outcomeValue(m_session.revertToOriginal(image, journal));
+    val revert(const val& read, const std::string& journal) {
+        return outcomeValue(m_session.revertToOriginal(fileNow(read), journal));
     }
     val journalNotKept(const std::string& why) { return textsValue(m_session.journalNotKept(why)); }
 
@@ -124,23 +155,10 @@ public:
         return out;
     }
 
-    val identity() const {
-        const RomIdentity identity = m_session.identity();
-        val out = val::object();
-        out.set("size", static_cast<double>(identity.fileSize));
-        out.set("crc32", hex8(identity.crc32));
-        out.set("sha1", identity.sha1);
-        out.set("crc32WithoutHeader", hex8(identity.crc32WithoutHeader));
-        out.set("sha1WithoutHeader", identity.sha1WithoutHeader);
-        if (identity.header) {
-            out.set("prgRom", static_cast<double>(identity.header->programRomSize));
-            out.set("chrRom", static_cast<double>(identity.header->characterRomSize));
-            out.set("mapper", identity.header->mapper);
-        }
-        return out;
-    }
+    val identity() const { return identityValue(m_session.identity()); }
 
     val image() const { return bytesValue(m_session.image()); }
+    double size() const { return static_cast<double>(m_session.image().size()); }
     val ips() const { return bytesValue(m_session.ipsPatch()); }
     val bps() const { return bytesValue(m_session.bpsPatch()); }
 
@@ -187,6 +205,20 @@ std::string tooLarge(const std::string& fileName) {
     return romRefusal(false, fileName, tooLargeReason());
 }
 
+// The bytes a change reads of the file, which hold the signature byte too: {first, last}.
+val checkedSpan() {
+    static_assert(SignatureOffset >= kEndzonesSpan.first && SignatureOffset <= kEndzonesSpan.last);
+    val span = val::object();
+    span.set("first", static_cast<double>(kEndzonesSpan.first));
+    span.set("last", static_cast<double>(kEndzonesSpan.last));
+    return span;
+}
+
+// What tells this dump of the game from another, as qob-cli show gives it.
+val identityOf(const std::string& image) {
+    return identityValue(romIdentity(image));
+}
+
 double maxRomSize() {
     return static_cast<double>(kMaxRomImageSize);
 }
@@ -207,6 +239,7 @@ EMSCRIPTEN_BINDINGS(qob_core) {
         .function("history", &Session::history)
         .function("identity", &Session::identity)
         .function("image", &Session::image)
+        .function("size", &Session::size)
         .function("ips", &Session::ips)
         .function("bps", &Session::bps);
     emscripten::function("colours", &colours);
@@ -215,4 +248,6 @@ EMSCRIPTEN_BINDINGS(qob_core) {
     emscripten::function("checkRefusal", &checkRefusal);
     emscripten::function("tooLarge", &tooLarge);
     emscripten::function("maxRomSize", &maxRomSize);
+    emscripten::function("checkedSpan", &checkedSpan);
+    emscripten::function("identityOf", &identityOf);
 }

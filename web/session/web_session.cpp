@@ -31,23 +31,28 @@ WebSession::Outcome WebSession::open(const std::string& fileName, Bytes image,
     m_steps->showHistory(true);
     if (m_steps->changeCutOff())
         m_steps->prepare(rom);
+    finish(rom, outcome);
+    return outcome;
+}
+
+void WebSession::finish(MemoryRom& rom, Outcome& outcome) {
     m_image = rom.takeImage();
     outcome.writes = rom.takeWrites();
     outcome.written = !outcome.writes.empty();
     outcome.journal = m_journal->bytes();
     outcome.notices = m_steps->takeNotices();
-    return outcome;
 }
 
 template <typename Step>
-WebSession::Outcome WebSession::change(Bytes image, const Bytes& journal, Step step) {
+WebSession::Outcome WebSession::change(FileNow now, const Bytes& journal, Step step) {
     Outcome outcome;
     if (!m_steps) {
         outcome.message = "No Tecmo Super Bowl rom is open.";
         return outcome;
     }
-    if (image.empty())
-        image = m_image;
+    Bytes image = now.image.empty() ? m_image : std::move(now.image);
+    if (std::ssize(now.span) == kEndzonesSpan.length() && std::ssize(image) > kEndzonesSpan.last)
+        image.replace(static_cast<std::size_t>(kEndzonesSpan.first), now.span.size(), now.span);
     if (const auto problem = imageProblem(image)) {
         outcome.message = romRefusal(true, m_fileName, *problem);
         return outcome;
@@ -60,11 +65,7 @@ WebSession::Outcome WebSession::change(Bytes image, const Bytes& journal, Step s
     } catch (const RomError& error) {
         outcome.message = error.message();
     }
-    m_image = rom.takeImage();
-    outcome.writes = rom.takeWrites();
-    outcome.written = !outcome.writes.empty();
-    outcome.journal = m_journal->bytes();
-    outcome.notices = m_steps->takeNotices();
+    finish(rom, outcome);
     return outcome;
 }
 
@@ -79,7 +80,7 @@ WebSession::Outcome refused(const std::string& message) {
 
 } // namespace
 
-WebSession::Outcome WebSession::setName(Bytes image, const Bytes& journal, EndzoneSide side,
+WebSession::Outcome WebSession::setName(FileNow now, const Bytes& journal, EndzoneSide side,
                                         const std::string& text) {
     RomEdit edit;
     try {
@@ -89,39 +90,39 @@ WebSession::Outcome WebSession::setName(Bytes image, const Bytes& journal, Endzo
     }
     if (edit.patch.empty())
         return refused(edit.confirmation);
-    return change(std::move(image), journal, [&](MemoryRom& rom) {
+    return change(std::move(now), journal, [&](MemoryRom& rom) {
         m_steps->edit(rom, edit, side, EndzonePart::Name);
         return edit.confirmation;
     });
 }
 
-WebSession::Outcome WebSession::setColour(Bytes image, const Bytes& journal, EndzoneSide side,
+WebSession::Outcome WebSession::setColour(FileNow now, const Bytes& journal, EndzoneSide side,
                                           int colour) {
     if (colour < 0 || colour >= std::ssize(kEndzoneColours))
         return refused("There is no such colour.");
     const RomEdit edit = colourEdit(side, kEndzoneColours[static_cast<std::size_t>(colour)]);
-    return change(std::move(image), journal, [&](MemoryRom& rom) {
+    return change(std::move(now), journal, [&](MemoryRom& rom) {
         m_steps->edit(rom, edit, side, EndzonePart::Colour);
         return edit.confirmation;
     });
 }
 
-WebSession::Outcome WebSession::undo(Bytes image, const Bytes& journal) {
+WebSession::Outcome WebSession::undo(FileNow now, const Bytes& journal) {
     const std::optional<HistoryChange> before =
         m_steps ? m_steps->offered(true) : std::optional<HistoryChange>();
-    return change(std::move(image), journal,
+    return change(std::move(now), journal,
                   [&](MemoryRom& rom) { return m_steps->step(rom, true, before).message; });
 }
 
-WebSession::Outcome WebSession::redo(Bytes image, const Bytes& journal) {
+WebSession::Outcome WebSession::redo(FileNow now, const Bytes& journal) {
     const std::optional<HistoryChange> before =
         m_steps ? m_steps->offered(false) : std::optional<HistoryChange>();
-    return change(std::move(image), journal,
+    return change(std::move(now), journal,
                   [&](MemoryRom& rom) { return m_steps->step(rom, false, before).message; });
 }
 
-WebSession::Outcome WebSession::revertToOriginal(Bytes image, const Bytes& journal) {
-    return change(std::move(image), journal,
+WebSession::Outcome WebSession::revertToOriginal(FileNow now, const Bytes& journal) {
+    return change(std::move(now), journal,
                   [&](MemoryRom& rom) { return m_steps->revertToOriginal(rom).message; });
 }
 

@@ -10,13 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The page's one editing state: the ROM it opened, whose every byte it holds, and its history.
 // Each call does one thing the main window does, over the core, and says what the page is to
 // store and write, in order: the journal, then the ROM's bytes, then the journal again. Nothing
-// here reads or writes the browser's storage or the file: the page hands in what it read
-// (an empty image or journal: as the session holds it) and keeps what it is handed back.
+// here reads or writes the browser's storage or the file: the page hands in what it read (see
+// FileNow) and keeps what it is handed back.
 class WebSession {
 public:
     // What a call did.
@@ -29,16 +30,26 @@ public:
         Bytes journal;                        // to store last
     };
 
+    // What the page read of the file before a change: every byte of it (image); or, of a file
+    // whose size is the one the session holds, only the bytes of kEndzonesSpan, which hold the
+    // signature byte too (span); or nothing, when the session's bytes are the ROM.
+    struct FileNow {
+        FileNow(Bytes image = {}, Bytes span = {}) // NOLINT(google-explicit-constructor)
+            : image(std::move(image)), span(std::move(span)) {}
+        Bytes image;
+        Bytes span;
+    };
+
     // Checks the image as a chosen file is checked (the signature byte) and, when it is the
     // game, makes it the ROM being edited, with the journal stored under key.
     Outcome open(const std::string& fileName, Bytes image, const std::string& key,
                  const Bytes& journal);
 
-    Outcome setName(Bytes image, const Bytes& journal, EndzoneSide side, const std::string& text);
-    Outcome setColour(Bytes image, const Bytes& journal, EndzoneSide side, int colour);
-    Outcome undo(Bytes image, const Bytes& journal);
-    Outcome redo(Bytes image, const Bytes& journal);
-    Outcome revertToOriginal(Bytes image, const Bytes& journal);
+    Outcome setName(FileNow now, const Bytes& journal, EndzoneSide side, const std::string& text);
+    Outcome setColour(FileNow now, const Bytes& journal, EndzoneSide side, int colour);
+    Outcome undo(FileNow now, const Bytes& journal);
+    Outcome redo(FileNow now, const Bytes& journal);
+    Outcome revertToOriginal(FileNow now, const Bytes& journal);
     // The journal could not be stored: the notice that says so (once).
     std::vector<std::string> journalNotKept(const std::string& why);
 
@@ -52,7 +63,9 @@ public:
     Bytes bpsPatch() const;
 
 private:
-    template <typename Step> Outcome change(Bytes image, const Bytes& journal, Step step);
+    template <typename Step> Outcome change(FileNow now, const Bytes& journal, Step step);
+    // What the step left: the ROM's bytes kept, and handed back with the journal and notices.
+    void finish(MemoryRom& rom, Outcome& outcome);
 
     std::string m_fileName;
     Bytes m_opened; // every byte as opened
