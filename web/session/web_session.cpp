@@ -50,15 +50,15 @@ WebSession::Outcome WebSession::change(FileNow now, const Bytes& journal, Step s
         outcome.message = "No Tecmo Super Bowl rom is open.";
         return outcome;
     }
-    Bytes image = now.image.empty() ? m_image : std::move(now.image);
-    if (std::ssize(now.span) == kEndzonesSpan.length() && std::ssize(image) > kEndzonesSpan.last)
-        image.replace(static_cast<std::size_t>(kEndzonesSpan.first), now.span.size(), now.span);
-    if (const auto problem = imageProblem(image)) {
+    Bytes read = now.image.empty() ? m_image : std::move(now.image);
+    if (std::ssize(now.span) == kEndzonesSpan.length() && std::ssize(read) > kEndzonesSpan.last)
+        read.replace(static_cast<std::size_t>(kEndzonesSpan.first), now.span.size(), now.span);
+    if (const auto problem = imageProblem(read)) {
         outcome.message = romRefusal(true, m_fileName, *problem);
         return outcome;
     }
     m_journal->read(journal);
-    MemoryRom rom(std::move(image), *m_journal);
+    MemoryRom rom(std::move(read), *m_journal);
     try {
         m_steps->prepare(rom);
         outcome.message = step(rom);

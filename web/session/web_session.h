@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The page's one editing state: the ROM it opened, whose every byte it holds, and its history.
@@ -34,8 +33,6 @@ public:
     // whose size is the one the session holds, only the bytes of kEndzonesSpan, which hold the
     // signature byte too (span); or nothing, when the session's bytes are the ROM.
     struct FileNow {
-        FileNow(Bytes image = {}, Bytes span = {}) // NOLINT(google-explicit-constructor)
-            : image(std::move(image)), span(std::move(span)) {}
         Bytes image;
         Bytes span;
     };
