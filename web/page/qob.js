@@ -105,11 +105,7 @@ async function identityNow() {
 }
 
 function showFacts(identity) {
-    $('RomFacts').hidden = !identity;
     if (!identity) return;
-    $('RomSaving').textContent = rom.handle
-        ? `Each change is written into "${rom.name}".`
-        : `Changes are kept in this page: File > Download Rom saves "${rom.name}".`;
     const none = '(none)';
     const rows = [
         ['size', identity.size],
@@ -191,6 +187,11 @@ function syncHistory() {
 function showAll() {
     showReadout();
     syncHistory();
+    $('RomFacts').hidden = !accepted;
+    if (accepted)
+        $('RomSaving').textContent = rom.handle
+            ? `Each change is written into "${rom.name}".`
+            : `Changes are kept in this page: File > Download Rom saves "${rom.name}".`;
     refreshFacts();
 }
 
