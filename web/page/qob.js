@@ -1,17 +1,17 @@
 // The main window in the page: the title screen, the ROM chosen or dropped, the names and
 // colours with their confirmations, the Edit menu's history, the help and About. Every decision
-// and every word about the ROM comes from the core (qob_core.mjs); this file only shows them,
-// and stores and writes what the core hands back, in the order it gives.
+// and every word about the ROM comes from the core (qob_core.mjs); this file shows them, and
+// rom_changes.js stores and writes what the core hands back.
 import { core } from './core.js';
 import { helpText } from './help_text.js';
 import { askYesNo, messageShown, showMessage } from './message_box.js';
 import { closeMenus, openMenuByLetter } from './menus.js';
+import { reasonOf, RomChanges } from './rom_changes.js';
 import * as files from './rom_files.js';
-import * as journals from './journal_store.js';
 
 const $ = (id) => document.getElementById(id);
 const session = new core.Session();
-const checkedSpan = core.checkedSpan();
+const changes = new RomChanges(core, session);
 
 const kStartUpRefusal = 'You must first open a Tecmo Super Bowl rom.';
 const kNotTheGame = 'This is not a Tecmo Super Bowl rom.';
@@ -46,7 +46,6 @@ const form = $('Form1');
 const editing = form.querySelector('.editing');
 const help = $('Text3');
 
-let rom = null; // the ROM accepted: { name, handle, key }
 let accepted = false; // the editing controls are shown
 const typed = new Set(); // the name fields with typing of their own to undo
 
@@ -94,9 +93,9 @@ function showReadout() {
 // The ROM's identity: of the file itself where the page writes into one (another program may
 // have changed bytes QOB never reads), else of the bytes the page holds.
 async function identityNow() {
-    if (rom.handle) {
+    if (changes.rom.handle) {
         try {
-            return core.identityOf(await files.readBack(rom.handle));
+            return core.identityOf(await files.readBack(changes.rom.handle));
         } catch {
             // The next change says why the file cannot be read.
         }
@@ -189,57 +188,10 @@ function showAll() {
     syncHistory();
     $('RomFacts').hidden = !accepted;
     if (accepted)
-        $('RomSaving').textContent = rom.handle
-            ? `Each change is written into "${rom.name}".`
-            : `Changes are kept in this page: File > Download Rom saves "${rom.name}".`;
+        $('RomSaving').textContent = changes.rom.handle
+            ? `Each change is written into "${changes.rom.name}".`
+            : `Changes are kept in this page: File > Download Rom saves "${changes.rom.name}".`;
     refreshFacts();
-}
-
-// ---- storing and writing what the core hands back
-
-function reasonOf(error) {
-    const text = String(error?.message || error?.name || error).replace(/\.$/, '');
-    return text.charAt(0).toLowerCase() + text.slice(1);
-}
-
-async function readJournal(key, notices) {
-    try {
-        return await journals.readJournal(key);
-    } catch (error) {
-        notices.push(...session.journalNotKept(`the browser's storage cannot be read: ${reasonOf(error)}`));
-        return new Uint8Array();
-    }
-}
-
-async function storeJournal(bytes, notices) {
-    try {
-        await journals.storeJournal(rom.key, bytes, rom.handle);
-    } catch (error) {
-        notices.push(...session.journalNotKept(`the browser's storage cannot be written: ${reasonOf(error)}`));
-    }
-}
-
-// Stores and writes an outcome in the journal's order: for each write into the file, the
-// journal that records it, then the ROM's bytes; then the journal that commits them. Returns why
-// a write into the file failed, or null.
-async function keep(outcome, notices) {
-    // Without a file to write, the ROM's bytes live in the page only: the journal that commits
-    // them, stored last, is the one that counts.
-    for (const write of rom.handle ? outcome.writes : []) {
-        await storeJournal(write.journal, notices);
-        try {
-            await files.writeBack(rom.handle, write.changes);
-        } catch (error) {
-            return reasonOf(error);
-        }
-    }
-    if (outcome.writes.length || outcome.journal.length) await storeJournal(outcome.journal, notices);
-    return null;
-}
-
-function withRomLock(work) {
-    if (!navigator.locks) return work();
-    return navigator.locks.request(`qob:${rom.key}`, work);
 }
 
 // What the ROM holds now, then the message and each notice, one box each.
@@ -248,67 +200,9 @@ async function showOutcome(message, notices) {
     for (const text of [message, ...notices]) if (text) await showMessage(text);
 }
 
-// One change: the file read again (through its handle) and checked by the core, the journal's
-// news read, the change decided and made by the core, then stored and written here. Returns
-// what to show: the message, the notices, and whether the ROM changed.
-async function perform(step) {
-    const done = { message: '', notices: [], written: false };
-    if (!rom) return done;
-    if (rom.handle) {
-        let allowed = false;
-        try {
-            allowed = await files.mayWrite(rom.handle);
-        } catch (error) {
-            done.message = core.refusal(true, rom.name, reasonOf(error));
-        }
-        if (!allowed) {
-            done.message ||= core.refusal(true, rom.name, 'the browser was not allowed to write it');
-            return done;
-        }
-    }
-    await withRomLock(async () => {
-        // The file as it is now (the session holds the ROM when there is none), and the
-        // journal's news, read together.
-        const [read, journal] = await Promise.all([
-            rom.handle
-                ? files.readForChange(rom.handle, session.size(), checkedSpan).catch((error) => ({ error }))
-                : {},
-            readJournal(rom.key, done.notices),
-        ]);
-        if (read.error) {
-            done.message = core.refusal(true, rom.name, reasonOf(read.error));
-            return;
-        }
-        const outcome = step(read, journal);
-        done.message = outcome.message;
-        done.written = outcome.written;
-        done.notices.push(...outcome.notices);
-        const failed = await keep(outcome, done.notices);
-        if (failed) {
-            // The file is as it was: the browser puts a written copy in its place only whole.
-            // Opening it again judges the change recorded and rolls it back.
-            done.message = core.refusal(true, rom.name, failed);
-            done.written = false;
-            await reopen(done.notices);
-        }
-    });
-    return done;
-}
-
 async function change(step) {
-    const { message, notices } = await perform(step);
+    const { message, notices } = await changes.perform(step);
     await showOutcome(message, notices);
-}
-
-async function reopen(notices) {
-    try {
-        const bytes = await files.readBack(rom.handle);
-        const outcome = session.open(rom.name, bytes, rom.key, await readJournal(rom.key, notices));
-        notices.push(...outcome.notices);
-        await keep(outcome, notices);
-    } catch (error) {
-        notices.push(core.refusal(false, rom.name, reasonOf(error)));
-    }
 }
 
 // ---- choosing the ROM
@@ -337,22 +231,12 @@ async function openChosen(chosen, how) {
         if (how !== 'load') await refuse(core.refusal(false, file.name, reasonOf(error)));
         return;
     }
-    const previous = rom;
-    const notices = [];
-    rom = { name: file.name, handle, key: handle ? await journals.keyForHandle(handle).catch(() => `file:${crypto.randomUUID()}`) : core.romKey(bytes) };
-    let outcome;
-    await withRomLock(async () => {
-        outcome = session.open(file.name, bytes, rom.key, await readJournal(rom.key, notices));
-        if (outcome.opened) await keep(outcome, notices);
-    });
-    if (!outcome.opened) {
-        rom = previous;
-        return refuse(core.checkRefusal(file.name, bytes));
-    }
+    const { outcome, notices } = await changes.open(file, handle, bytes);
+    if (!outcome.opened) return refuse(core.checkRefusal(file.name, bytes));
     accepted = true;
     typed.clear();
     showboxes();
-    await showOutcome('', [...outcome.notices, ...notices]);
+    await showOutcome('', notices);
 }
 
 function loadRom() {
@@ -430,7 +314,7 @@ function moveTo(index) {
         const notices = [];
         for (let done = session.history().done; done !== index; done = session.history().done) {
             const undo = index < done;
-            const stepped = await perform((read, journal) =>
+            const stepped = await changes.perform((read, journal) =>
                 undo ? session.undo(read, journal) : session.redo(read, journal),
             );
             if (stepped.message) messages.push(stepped.message);
@@ -442,8 +326,8 @@ function moveTo(index) {
 }
 
 function download(bytes, extension) {
-    const base = rom.name.replace(/\.nes$/i, '');
-    files.download(bytes, extension ? `${base}.${extension}` : rom.name);
+    const base = changes.rom.name.replace(/\.nes$/i, '');
+    files.download(bytes, extension ? `${base}.${extension}` : changes.rom.name);
 }
 
 function wire() {
@@ -456,9 +340,9 @@ function wire() {
         serially(async () => {
             // Where the page writes into a file, the file as it is; else the bytes it holds.
             try {
-                download(rom.handle ? await files.readBack(rom.handle) : session.image(), '');
+                download(changes.rom.handle ? await files.readBack(changes.rom.handle) : session.image(), '');
             } catch (error) {
-                await showMessage(core.refusal(false, rom.name, reasonOf(error)));
+                await showMessage(core.refusal(false, changes.rom.name, reasonOf(error)));
             }
         }),
     );
