@@ -66,16 +66,24 @@ CORE_TEST(sessionStoppedAnywhereIsBeforeOrAfter) {
     const std::vector<std::pair<std::string, Step>> table{
         {"name",
          [](WebSession& s, const Kept& k) {
-             return s.setName({k.image}, k.journal, EndzoneSide::Left, "bears");
+             return s.setName({k.image, {}}, k.journal, EndzoneSide::Left, "bears");
          }},
         {"colour",
          [](WebSession& s, const Kept& k) {
-             return s.setColour({k.image}, k.journal, EndzoneSide::Right, 5);
+             return s.setColour({k.image, {}}, k.journal, EndzoneSide::Right, 5);
          }},
-        {"undo", [](WebSession& s, const Kept& k) { return s.undo({k.image}, k.journal); }},
-        {"redo", [](WebSession& s, const Kept& k) { return s.redo({k.image}, k.journal); }},
+        {"undo",
+         [](WebSession& s, const Kept& k) {
+             return s.undo({k.image, {}}, k.journal);
+         }},
+        {"redo",
+         [](WebSession& s, const Kept& k) {
+             return s.redo({k.image, {}}, k.journal);
+         }},
         {"revert",
-         [](WebSession& s, const Kept& k) { return s.revertToOriginal({k.image}, k.journal); }},
+         [](WebSession& s, const Kept& k) {
+             return s.revertToOriginal({k.image, {}}, k.journal);
+         }},
     };
     Kept kept{blankImage(), {}};
     WebSession page;
@@ -124,13 +132,13 @@ CORE_TEST(sessionRefusesAsTheWindowDoes) {
     const std::vector<Row> table{
         {"ten characters", page.setName({}, {}, EndzoneSide::Left, "abcdefghij"),
          "The name \"abcdefghij\" has 10 characters; an end zone name can have at most 9."},
-        {"signature gone", page.setName({notTheGame}, {}, EndzoneSide::Left, "bears"),
+        {"signature gone", page.setName({notTheGame, {}}, {}, EndzoneSide::Left, "bears"),
          "Could not change \"t.nes\": it is not a Tecmo Super Bowl rom."},
         {"signature gone, the end zones read alone",
          page.setName({{}, endzonesOf(notTheGame)}, {}, EndzoneSide::Left, "bears"),
          "Could not change \"t.nes\": it is not a Tecmo Super Bowl rom."},
         {"cut short",
-         page.setColour({image.substr(0, SignatureOffset + 1)}, {}, EndzoneSide::Left, 1),
+         page.setColour({image.substr(0, SignatureOffset + 1), {}}, {}, EndzoneSide::Left, 1),
          "Could not change \"t.nes\": the file is too short to be a Tecmo Super Bowl rom."},
         {"nothing to undo", page.undo({}, {}), "There is nothing to undo."},
         {"nothing to revert", page.revertToOriginal({}, {}),
@@ -158,13 +166,13 @@ CORE_TEST(sessionReadsWhatAnotherPageStored) {
     WebSession second;
     Kept kept = reopen(first, {blankImage(), {}});
     reopen(second, kept);
-    kept = keep(kept, first.setName({kept.image}, kept.journal, EndzoneSide::Left, "bears"));
-    const WebSession::Outcome undo = second.undo({kept.image}, kept.journal);
+    kept = keep(kept, first.setName({kept.image, {}}, kept.journal, EndzoneSide::Left, "bears"));
+    const WebSession::Outcome undo = second.undo({kept.image, {}}, kept.journal);
     CHECK_EQUAL(undo.message,
                 std::string("Another copy of QOB has changed \"t.nes\" since; nothing was undone. "
                             "The Edit menu now names its newest change."));
     CHECK_EQUAL(historyText(second.history()), std::string("1: Left Endzone Name"));
-    kept = keep(kept, second.undo({kept.image}, kept.journal));
+    kept = keep(kept, second.undo({kept.image, {}}, kept.journal));
     CHECK_EQUAL(kept.image, blankImage());
 
     // A journal stored damaged is said so once, and written anew by the next change.
@@ -175,7 +183,7 @@ CORE_TEST(sessionReadsWhatAnotherPageStored) {
                 std::string("The history of \"t.nes\" in this browser is damaged; QOB starts it "
                             "anew."));
     kept = keep({kept.image, "not a journal"},
-                third.setColour({kept.image}, "not a journal", EndzoneSide::Left, 2));
+                third.setColour({kept.image, {}}, "not a journal", EndzoneSide::Left, 2));
     WebSession fourth;
     const WebSession::Outcome clean = fourth.open("t.nes", kept.image, kKey, kept.journal);
     CHECK_EQUAL(clean.notices.size(), std::size_t{0});

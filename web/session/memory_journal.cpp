@@ -3,17 +3,7 @@
 #include "base/text_fill.h"
 
 #include <chrono>
-#include <random>
 #include <utility>
-
-namespace {
-
-std::uint64_t newGeneration() {
-    std::random_device random;
-    return (std::uint64_t{random()} << 32) ^ random();
-}
-
-} // namespace
 
 MemoryJournal::MemoryJournal(std::string key, std::string fileName)
     : m_key(std::move(key)), m_fileName(std::move(fileName)) {}
@@ -109,7 +99,9 @@ void MemoryJournal::keep(const Bytes& records) {
     // None stored yet, a damaged or older one, or one that holds too many changes: written
     // anew, with every record known.
     std::vector<JournalUnit> kept;
-    m_generation = newGeneration();
+    // New each time it is written anew: what a page compares is the bytes themselves, so the
+    // time and a count serve (no source of randomness is needed).
+    m_generation = (static_cast<std::uint64_t>(now()) << 16) ^ (m_generation + 1);
     m_bytes = m_log.rewritten(m_key, m_generation, kept);
     m_log.adopt(std::move(kept));
     ++m_epoch;
