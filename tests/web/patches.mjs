@@ -1,6 +1,6 @@
 // Applies IPS and BPS patches as their formats define them, to check the page's patches with a
 // reader of their own.
-import { crc32 } from 'node:zlib';
+import * as zlib from 'node:zlib';
 
 export function applyIps(source, patch) {
     const target = Buffer.from(source);
@@ -23,7 +23,8 @@ export function applyIps(source, patch) {
     }
 }
 
-const crc = (bytes) => (typeof crc32 === 'function' ? crc32(bytes) : crc32Of(bytes));
+// zlib's own where Node has it (from 20.15), else the same sum worked out here.
+const crc = (bytes) => (typeof zlib.crc32 === 'function' ? zlib.crc32(bytes) : crc32Of(bytes));
 
 // CRC-32 for Node versions whose zlib has none.
 function crc32Of(bytes) {
