@@ -3,7 +3,7 @@
 // file. Elsewhere the changed ROM, or a patch of the changes, is downloaded.
 const input = document.getElementById('CommonDialog1');
 
-export const writesBack = typeof window.showOpenFilePicker === 'function';
+const writesBack = typeof window.showOpenFilePicker === 'function';
 
 const pickerOptions = {
     id: 'qob-rom',

@@ -21,7 +21,6 @@ public:
     const Bytes& endzones() const override { return m_endzones; }
     void write(const std::vector<RomChange>& changes) override;
 
-    const Bytes& image() const { return m_image; }
     Bytes takeImage() { return std::move(m_image); }
     std::vector<Write> takeWrites() { return std::move(m_writes); }
 
